@@ -1,0 +1,40 @@
+// Storage of the shared global-variable block that the outer loop hands to
+// each program: one private memory-mapped file per block.
+//
+// Files live in a session directory of the user's own:
+// $XDG_RUNTIME_DIR/qkgv, else /tmp/qkgv-<uid>; it is made with mode 0700 and
+// is used only when it is a real directory owned by the user with no access
+// for others. A block file is named by a 32-bit value whose eight nibbles
+// are 0-9 ("gv-12345678"), created with O_EXCL and mode 0600, and holds
+// BLOCK_FILE_SIZE bytes: the 539-byte block at 0, then an area of the outer
+// loop's own at BLOCK_LOOP_AREA. Attaching checks owner, mode, size and the
+// block's signature; a file that fails any check counts as no block.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_error.h"
+
+constexpr uint32_t BLOCK_SIZE = 539;          // the global-variable block
+constexpr uint32_t BLOCK_LOOP_AREA = 539;     // the outer loop's own area ...
+constexpr uint32_t BLOCK_FILE_SIZE = 4096;    // ... up to the end of the file
+
+// The session directory (made when make is true); false when it cannot be
+// had or fails the checks.
+bool block_file_session_dir(bool make, std::string* dir);
+
+// Creates a new block file with a fresh value, zero-filled but for the
+// signature "TOLMARIN" (NUL-ended) and the size 539 at offset 9, and maps
+// it. DOS_EACCESS when the session directory is unusable.
+uint16_t block_file_create(uint32_t* value, uint8_t** block);
+// Maps the block file of value; null when there is none that passes the
+// checks. A mapping lasts for the rest of the run.
+uint8_t* block_file_attach(uint32_t value);
+// Deletes the block file of value (the mapping, if any, stays usable).
+uint16_t block_file_remove(uint32_t value);
+// The Linux file name of value's block file (no checks).
+std::string block_file_name(uint32_t value);
+
+// True when the 9 bytes hold "TOLMARIN" NUL-ended or length-prefixed.
+bool block_has_signature(const uint8_t* block);
