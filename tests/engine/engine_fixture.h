@@ -77,3 +77,16 @@ inline std::vector<uint8_t> make_record(int length, const std::string& text) {
     }
     return record;
 }
+
+#include "engine/file_check.h"
+
+// Every problem the checker finds, one a line ("" when sound).
+inline std::string check_problems(const std::string& data, int record_length,
+                                  const std::vector<chk_index_spec>& indexes) {
+    chk_report report = chk_check_files(data, record_length, indexes);
+    std::string out;
+    for (const chk_problem& p : report.problems) {
+        out += std::string(chk_kind_name(p.kind)) + ": " + p.text + "\n";
+    }
+    return out;
+}
