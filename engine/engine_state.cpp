@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/keyboard.h"
 #include "engine/data_file.h"
 #include "engine/fatal_report.h"
 #include "engine/limits.h"
@@ -42,6 +43,7 @@ bool lock_conflict(int code) { return code == ENG_E_READ && eng_shared_mode != 0
 void eng_init() {
     if (initialised) return;
     initialised = true;
+    kbd_init();
     eng_ok = 1;
     eng_error = 0;
     eng_error_latched = 0;

@@ -4,22 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "base/keyboard.h"
 #include "engine/data_file.h"
+#include "engine/engine_state.h"
 #include "engine/limits.h"
 #include "platform/dos_file.h"
-#include "engine/engine_state.h"
-
-#if __has_include("base/keyboard.h")
-#include "base/keyboard.h"
 #include "platform/video.h"
-#define QK_ENGINE_HAS_SCREEN 1
-#else
-#define QK_ENGINE_HAS_SCREEN 0
-#endif
 
 namespace {
 
-#if QK_ENGINE_HAS_SCREEN
 // Clears the row (0-based) from column 1 and writes the text there in the
 // console's attribute; the cursor ends after the text.
 void write_row(int row, const std::string& text) {
@@ -38,20 +31,6 @@ void write_row(int row, const std::string& text) {
 }
 
 int read_key() { return static_cast<int>(kbd_read_hook()); }
-#else
-void write_row(int, const std::string& text) {
-    uint32_t done = 0;
-    std::string line = text + "\r\n";
-    dos_write(2, line.data(), static_cast<uint32_t>(line.size()), &done);
-}
-
-int read_key() {
-    unsigned char key = 'A';
-    uint32_t done = 0;
-    if (dos_read(0, &key, 1, &done) != 0 || done != 1) return 'A';
-    return key;
-}
-#endif
 
 }  // namespace
 

@@ -12,12 +12,47 @@
 #include <string>
 #include <vector>
 
+#include "base/keyboard.h"
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
 #include "engine/page_cache.h"
 #include "platform/dos_fault.h"
 #include "platform/dos_path.h"
+#include "platform/video.h"
+
+#include <deque>
+#include <functional>
+
+// Keys for the engine's questions and reports: the tests queue them; an
+// empty queue answers 'A', so that a question nobody expected ends the
+// program instead of waiting. Each read first runs on_key_read (it may
+// look at the screen or release a lock).
+struct test_keys {
+    static std::deque<uint8_t>& queue() {
+        static std::deque<uint8_t> keys;
+        return keys;
+    }
+    static std::function<void()>& on_key_read() {
+        static std::function<void()> hook;
+        return hook;
+    }
+    static uint8_t read() {
+        if (on_key_read()) on_key_read()();
+        if (queue().empty()) return 'A';
+        uint8_t key = queue().front();
+        queue().pop_front();
+        return key;
+    }
+};
+
+// Row (0-based) of screen memory as text, trailing blanks cut.
+inline std::string screen_row(int row) {
+    const uint8_t* cells = bios_screen_memory() + static_cast<size_t>(row) * BIOS_COLUMNS * 2;
+    std::string text;
+    for (int c = 0; c < BIOS_COLUMNS; ++c) text += static_cast<char>(cells[2 * c]);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -30,6 +65,9 @@ protected:
         ASSERT_EQ(dos_change_dir("D:\\"), 0);
         if (std::freopen("/dev/null", "r", stdin) == nullptr) FAIL();
         eng_init();
+        kbd_read_hook = test_keys::read;
+        test_keys::queue().clear();
+        test_keys::on_key_read() = nullptr;
         reset_engine(false);
     }
     void TearDown() override {
