@@ -1,0 +1,43 @@
+#!/bin/sh
+# run_e2e.sh QKFILE DEMO SOURCE_DIR WORK_DIR
+# Builds DEMO.QKW with the tool, runs the demo headless in WORK_DIR and
+# compares its screen dumps with SOURCE_DIR/expected. With UPDATE=1 the
+# dumps become the expected ones.
+set -u
+qkfile=$1 demo=$2 src=$3 work=$4
+rm -rf "$work" && mkdir -p "$work/screens" || exit 1
+cd "$work" || exit 1
+fail=0
+check() {  # check NAME: the dump NAME.{txt,attr} equals the expected one
+    for ext in txt attr; do
+        if [ "${UPDATE:-0}" = 1 ]; then
+            cp "screens/$1.$ext" "$src/expected/$1.$ext"
+        elif ! cmp -s "screens/$1.$ext" "$src/expected/$1.$ext"; then
+            echo "FAIL: $1.$ext differs from expected:"; diff "$src/expected/$1.$ext" "screens/$1.$ext" | head -20
+            fail=1
+        fi
+    done
+}
+expect_code() {  # expect_code WANTED GOT WHAT
+    if [ "$2" != "$1" ]; then echo "FAIL: $3 ended with $2, not $1"; fail=1; fi
+}
+
+"$qkfile" build "$src/DEMO.src" DEMO.QKW || { echo "FAIL: qkfile build"; exit 1; }
+printf 'screen\nlines 43\nwindow 1\n  size 5 2\nend\n' > TALL.src
+"$qkfile" build TALL.src TALL.QKW || { echo "FAIL: qkfile build TALL"; exit 1; }
+
+export QK_SCREEN="$work/screens" QK_NOW="2026-12-31 09:30:00" QK_ROWS=25
+printf '<Dump shown>x<Dump raised>y' > keys1
+QK_KEYS=keys1 "$demo" DEMO.QKW; expect_code 0 $? "the demo"
+check shown; check raised
+
+# The file not found along the search list ends the program, not with 0.
+printf '<Dump never>x' > keys2
+QK_KEYS=keys2 "$demo" -exit NOSUCH.QKW; expect_code 1 $? "the missing file"
+cp screens/exit.txt screens/missing.txt; cp screens/exit.attr screens/missing.attr; check missing
+
+# A file that needs more rows than the screen has is refused with code 10.
+QK_KEYS=keys2 "$demo" TALL.QKW; expect_code 20 $? "the tall file"
+cp screens/exit.txt screens/tall.txt; cp screens/exit.attr screens/tall.attr; check tall
+
+exit $fail
