@@ -45,5 +45,17 @@ inline double str_to_real(const char* text) {
     return std::strtod(work, nullptr);
 }
 inline long str_to_long(const char* text) { return std::strtol(text, nullptr, 10); }
-inline void snd_beep(unsigned) {}
-inline void snd_tone_for(unsigned, double) {}
+
+inline char* str_centre(char* dst, const char* src, int width) {
+    size_t n = std::strlen(src);
+    if (width < 0 || n >= size_t(width)) {
+        std::memmove(dst, src, n + 1);
+        return dst;
+    }
+    size_t pad = size_t(width) - n, left = pad - pad / 2;
+    std::memmove(dst + left, src, n);
+    std::memset(dst, ' ', left);
+    std::memset(dst + left + n, ' ', pad / 2);
+    dst[width] = 0;
+    return dst;
+}

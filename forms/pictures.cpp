@@ -1,5 +1,7 @@
 #include "forms/pictures.h"
 
+#include "base/sound.h"
+
 #include <cstring>
 #include <string>
 
