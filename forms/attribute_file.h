@@ -1,0 +1,55 @@
+// The display-attribute file QKATTR.SET and the display settings it fills.
+//
+// The file is text, one "KEY=value" a line: AV, IV and EV (decimal
+// attributes 1 to 255) and SNOW (Y or N). Blanks are ignored, letters are
+// taken in upper case, the last of a key wins. A DOS-written file has CR LF
+// line ends; both kinds are read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The display settings (entries 32 to 39 of the library's settings table).
+struct cfg_display_settings {
+    uint8_t active;       // AV: the current record's fields, the attribute after editing, prompt borders
+    uint8_t reserved_33;
+    uint8_t inactive;     // IV: the other records' fields, prompt fill
+    uint8_t edit;         // EV: the field being edited
+    uint8_t reserved_36;
+    uint8_t chooser;      // the file chooser's entries
+    uint8_t resume;       // resume position of the field editor; 0 = off
+    uint8_t reserved_39;
+};
+extern cfg_display_settings cfg_attributes;
+extern const cfg_display_settings cfg_attribute_defaults;
+
+constexpr const char* CFG_ATTRIBUTE_FILE = "QKATTR.SET";
+constexpr size_t CFG_LINE_MAX = 79;  // characters of a line that are read
+
+enum cfg_error_kind : uint8_t {
+    CFG_UNKNOWN_COMMAND = 0,
+    CFG_BAD_IV = 2,
+    CFG_BAD_AV = 3,
+    CFG_BAD_EV = 4,
+    CFG_BAD_SNOW = 6,
+};
+
+// Reads the file; a file that cannot be opened leaves the settings as they
+// are, silently. Each bad line is reported through cfg_error_hook.
+void cfg_read_attributes(const char* file_name);
+// The same over the file's bytes (file_name is for the error screen).
+void cfg_read_attribute_text(const char* file_name, const char* data, size_t length);
+
+// The error screen on rows 1 to 8, then one key. kind 0 is an unknown
+// command; the others an invalid parameter (value shown).
+void cfg_report_error(uint8_t kind, const char* file_name, const char* line, const char* value);
+// The three texts of the error screen (each out of 256 bytes).
+void cfg_error_lines(uint8_t kind, const char* file_name, const char* line, const char* value,
+                     char* row1, char* row2, char* row3);
+// Called for each bad line; cfg_report_error unless a program sets another.
+extern void (*cfg_error_hook)(uint8_t kind, const char* file_name, const char* line,
+                              const char* value);
+
+// Writes the four lines "AV=..", "IV=..", "EV=..", "SNOW=Y|N". When the file
+// cannot be created or written: the "Cannot Create File" alert and false.
+bool cfg_write_attributes(const char* file_name);

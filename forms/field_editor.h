@@ -1,0 +1,49 @@
+// The field editor and the field display.
+//
+// fld_edit edits one field in place: the value is shown through its
+// picture, the cursor moves over the template places only, each typed
+// character is taken or refused by the template character under the cursor,
+// and the edit ends on one of the exit keys, which the caller then reads
+// from fld_exit_key to move on, save, abort or ask for help.
+#pragma once
+
+#include <cstdint>
+
+#include "forms/pending_base.h"
+
+struct win_record;
+
+// The exit-key set: extended keys that end an edit (function keys, Up,
+// Down, PgUp, PgDn, Ctrl+PgUp/PgDn/Home/End ...). Programs may add keys.
+extern char_set fld_exit_keys;
+
+// What the last edit ended with.
+extern uint8_t fld_exit_key;       // after translation: Tab as Down, Shift+Tab as Up, Ctrl+Enter as F10
+extern bool fld_went_back;         // the exit key was Up
+extern bool fld_changed;           // the buffer differs from what it was at entry
+// The form loop's step counter: +1 after the exit keys 0, Enter and Down
+// (and Tab), -1 (not below 1) after Up.
+extern int16_t fld_counter;
+
+// Settings (set by the library start-up).
+extern bool fld_auto_exit_off;         // clear: a one-place field ends when a character is taken
+extern uint8_t fld_default_attr_after; // AV as read from the display-attribute file
+// Called before every key read with the cursor's screen column and row and
+// the window; none by default.
+extern void (*fld_key_hook)(int column, int row, win_record* window);
+// The character picker of Alt+F1: 1 with *key set to the chosen character,
+// 0 when nothing was picked. None: Alt+F1 does nothing.
+extern int (*fld_character_picker)(uint8_t* key, uint16_t unused, uint8_t help_colour);
+
+// Shows a field once, without editing: blind pictures as blanks, plain
+// pictures as the value itself, others through fld_format. Attribute 0 is
+// AV, 255 colour 0. Column and row are the window's (or the screen's).
+void fld_display(int column, int row, const char* value, char type, const char* picture,
+                 int first_column, int width, uint8_t attribute, win_record* window);
+
+// Edits the buffer in place at column, row of the window (or the screen).
+// width is the number of columns shown (0: the whole field, no scrolling).
+// The buffer must hold one character per template place and the NUL.
+// Returns 1 when the buffer was changed.
+int fld_edit(int column, int row, char* buffer, char type, const char* picture, int width,
+             uint8_t attribute_after, win_record* window);

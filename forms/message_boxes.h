@@ -1,0 +1,44 @@
+// Message and prompt boxes.
+//
+// msg_show puts a one-line box near the cursor for some seconds or until a
+// key; msg_alert does the same with a beep and hands back the key;
+// msg_prompt_value edits one value through a picture in a one-line box,
+// with a check of the answer and a help routine for F1.
+#pragma once
+
+#include <cstdint>
+
+// Shows the text centred in a box two rows below the cursor (row 3 when the
+// cursor is near the bottom). Seconds above 0.01: waits that long or until
+// a key (which is read); otherwise waits until a key is waiting and leaves
+// it for the caller. A box that cannot be opened becomes a console line on
+// row 25 and the call returns at once.
+void msg_show(const char* title, const char* text, double seconds);
+
+// Beeps, shows the text without a title, reads one key and returns it.
+uint8_t msg_alert(const char* text);
+
+// The check of a prompt: nonzero when the edited text is acceptable.
+using msg_check = int (*)(const char* text);
+using msg_help = void (*)();
+
+// Edits one value: " title : " and the field, in a box two rows below the
+// cursor (two above it in the last two rows). The check runs on each answer
+// (error_text, when not empty, is shown when it refuses); help runs on F1.
+// Ends with Esc (result = the initial value padded to the field's places)
+// or with Enter or F10 on an accepted answer (result = the answer). The
+// result must hold the field's places and the NUL (at most 256 bytes).
+void msg_prompt_value(char* result, char type, const char* title, const char* initial,
+                      const char* picture, const char* error_text, msg_check check, msg_help help);
+
+// The geometry of a prompt box: its column, width, the columns the field
+// shows, the field's places and the prompt text before it.
+struct msg_prompt_layout {
+    int column;
+    int width;
+    int shown;
+    int places;
+    char prompt[80];
+};
+void msg_prompt_geometry(const char* title, const char* initial, const char* picture, char type,
+                         msg_prompt_layout* layout);
