@@ -102,3 +102,77 @@ TEST(HelpWindows, ColourChartShowsEveryColour) {
     EXPECT_EQ(std::string(d->lines[7]).find("Blink") + 1, 27u);
     EXPECT_EQ(std::string(d->lines[5]).substr(24, 8), std::string(8, '\376'));
 }
+
+#include <vector>
+
+#include "base/windows.h"
+
+namespace {
+
+class HelpWindowScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen.assign(80 * 25 * 2, 0);
+        vid_setup_state(3, 80, 25, screen.data(), 0);
+        vid_background_char = ' ';
+        win_setup_stack();
+        win_redraw_all();
+    }
+    void TearDown() override { win_close_all(); }
+    uint8_t ch(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2]; }
+    uint8_t attr(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2 + 1]; }
+    std::string text(int column, int row, int count) const {
+        std::string s;
+        for (int i = 0; i < count; ++i) s += static_cast<char>(ch(column + i, row));
+        return s;
+    }
+    std::vector<uint8_t> screen;
+};
+
+}  // namespace
+
+TEST_F(HelpWindowScreen, OpensHiddenWithItsTextAndColours) {
+    win_record* w = hlp_file_recovery();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w, win_top);
+    EXPECT_EQ(w->visible, 0);
+    EXPECT_EQ(text(2, 2, 10), std::string(10, ' '));  // nothing shown yet
+    win_set_visible(1, w);
+    // Window cell (c, r) lies on screen at (c + 1, r + 1).
+    EXPECT_EQ(text(2, 2, 30), "   This module will enable you");
+    EXPECT_EQ(text(27 + 1, 23 + 1, 3), "Esc");
+    EXPECT_EQ(attr(27 + 1, 23 + 1), 75);
+    EXPECT_EQ(attr(30 + 1, 23 + 1), 63);
+    EXPECT_EQ(attr(43 + 1, 23 + 1), 75);
+    EXPECT_EQ(text(2 + 1, 18 + 1, 8), "Selected");
+    EXPECT_EQ(attr(2 + 1, 18 + 1), 112);
+    EXPECT_EQ(attr(11 + 1, 18 + 1), 31);
+    EXPECT_EQ(attr(5 + 1, 5 + 1), 75);
+    EXPECT_EQ(attr(22 + 1, 11 + 1), 31);
+    EXPECT_EQ(attr(75 + 1, 11 + 1), 63);
+    // The title on the top border, at position 0 (from the second character).
+    EXPECT_EQ(text(2, 1, 17), "\304 File Recovery \304");
+    win_close(&w);
+    EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(HelpWindowScreen, EveryLibraryWindowOpens) {
+    win_record* (*const operations[])() = {hlp_palette_chart, hlp_palette,        hlp_pick_character,
+                                           hlp_directory,     hlp_manual_commands, hlp_file_recovery,
+                                           hlp_choose};
+    for (auto open : operations) {
+        win_record* w = open();
+        ASSERT_NE(w, nullptr);
+        win_set_visible(1, w);
+        win_close(&w);
+    }
+    win_record* chart = hlp_palette_chart();
+    win_set_visible(1, chart);
+    EXPECT_EQ(attr(16 + 17, 6 + 3), 16);  // foreground 0 on blue
+    EXPECT_EQ(attr(16 + 32, 6 + 3), 15);
+    EXPECT_EQ(attr(16 + 18, 6 + 6), 31);  // the window's own colour: background 1
+    EXPECT_EQ(text(17, 7, 19), "                  L");
+    win_record* choose = hlp_choose();
+    win_set_visible(1, choose);
+    EXPECT_EQ(text(19, 9, 42).find("\304 Choose Help \304"), 13u);  // centred: (42 - 15 + 2) / 2
+}
