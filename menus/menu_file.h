@@ -14,6 +14,7 @@
 // the windows those records describe and fills a context for the engine.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -147,6 +148,73 @@ bool mnu_key_code_blank(const mnu_item* item);
 // The key code Alt with the character gives ('A'..'Z', '0'..'9', '-', '='),
 // the key's scan code with bit 7 set; 0 for any other character.
 uint8_t mnu_alt_key(uint8_t character);
+
+// One loaded menu file: the menus by number, the header and footer windows,
+// the status-field placements and the engine's state. The program owns it
+// from mnu_load to mnu_free.
+struct mnu_context {
+    std::string path;                 // on input the bare name; after loading the path found
+    win_record* header = nullptr;
+    win_record* footer = nullptr;
+    mnu_menu* menus[MNU_MAX_MENUS + 1] = {};  // slot n holds menu n; slot 0 stays empty
+    mnu_menu* current_menu = nullptr;
+    mnu_item* current_item = nullptr;
+    int16_t pull_down_count = 0;      // pull-downs to open again after a move along a bar
+    int16_t column_offset = 0;        // added to every menu's position when it opens
+    int16_t row_offset = 0;
+    mnu_item* key_list = nullptr;     // items with key codes, by menu number and ring order
+    std::bitset<256> key_letters;     // first key-code characters, in their Alt form
+    uint8_t lines_needed = 0;
+    int16_t load_mode = 0;            // 0 all read; 1 help windows read when asked for
+    int16_t file = -1;                // DOS handle of the menu file while open
+    bool file_open = false;
+    uint16_t file_mode = 0;           // recorded, not used
+    mnu_status_field path_field;
+    mnu_status_field date_field;
+    mnu_status_field clock_field;
+    mnu_status_field lock_field;
+    uint32_t generation = 0;          // changes with every load and free
+};
+
+// Settings shared by every context (mnu_init sets them).
+struct mnu_settings {
+    uint8_t menu_level = MNU_MODULE_MENU_LEVEL;  // items above it are out of reach
+    uint8_t jumped_from = 0;  // menu current when a key code first jumped to a sub-menu
+    int16_t load_mode = 2;    // 2: the caller's load mode applies; else it replaces it
+};
+extern mnu_settings mnu_module;
+
+// Called when a file needs more lines than a 25-line screen has; the main
+// library does nothing there (win_noop), the utility runtime switches to a
+// taller text mode.
+extern void (*mnu_screen_lines_hook)();
+
+// Loads the file named by ctx->path (looked for along the search list) into
+// the context. first_menu 0 means 1 (menus below it are skipped), max_menus
+// 0 means 255, load_mode 0 reads everything and closes the file, 1 keeps it
+// open and reads item help when asked for. The caller tests
+// ctx->current_menu. A missing file leaves the context empty; one that
+// cannot be opened or holds fewer than 4 bytes gives the two default boxes
+// and no menus. A file cut short gives the menus and items read before the
+// cut.
+void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode);
+
+// Closes a menu's window and its items' help windows, then frees it.
+void mnu_discard_menu(mnu_menu* menu);
+
+// Rebuilds the key list and the key-letter set from the loaded menus.
+void mnu_build_key_list(mnu_context* ctx);
+
+// Turns off (column 0) each status field that lies outside its window: the
+// date field (window-relative) in the header, the clock field (screen
+// position) in the header's rectangle, the path field (window-relative) in
+// the footer, the lock-key field (screen position) in the footer's rectangle.
+void mnu_check_status_fields(mnu_context* ctx);
+
+// The menu an item's target names ('M', 'J'), or null when none is loaded.
+mnu_menu* mnu_target_menu(const mnu_context* ctx, const mnu_item* item);
+// The menu number a target text gives, or 0 when it names none.
+int mnu_target_number(const std::string& target);
 
 // The writer's view of a file, for the tool that compiles menu sources and
 // for tests: the head, the stored window records as bytes, and the menus

@@ -106,27 +106,18 @@ TEST(HelpWindows, ColourChartShowsEveryColour) {
 #include <vector>
 
 #include "base/windows.h"
+#include "tests/menus/menu_screen_cells.h"
 
 namespace {
 
 class HelpWindowScreen : public ::testing::Test {
 protected:
-    void SetUp() override {
-        screen.assign(80 * 25 * 2, 0);
-        vid_setup_state(3, 80, 25, screen.data(), 0);
-        vid_background_char = ' ';
-        win_setup_stack();
-        win_redraw_all();
-    }
+    void SetUp() override { screen.start(25); }
     void TearDown() override { win_close_all(); }
-    uint8_t ch(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2]; }
-    uint8_t attr(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2 + 1]; }
-    std::string text(int column, int row, int count) const {
-        std::string s;
-        for (int i = 0; i < count; ++i) s += static_cast<char>(ch(column + i, row));
-        return s;
-    }
-    std::vector<uint8_t> screen;
+    uint8_t ch(int column, int row) const { return screen.ch(column, row); }
+    uint8_t attr(int column, int row) const { return screen.attr(column, row); }
+    std::string text(int column, int row, int count) const { return screen.text(column, row, count); }
+    menu_fixture::screen_cells screen;
 };
 
 }  // namespace
