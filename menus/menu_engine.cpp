@@ -118,7 +118,6 @@ void mnu_open(mnu_context* ctx, mnu_menu* m) {
         return;
     }
     m->window = win_top;
-    m->window->owner = &m->window;
     m->last_highlighted = nullptr;
     win_set_visible(1, m->window);
     if (m->first == nullptr) return;

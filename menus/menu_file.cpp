@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/screen_format.h"
+
 const char MNU_TEXT_TOO_FEW_LINES[] = "Unsupported Video Mode, Not Enough Lines Available.  Needs :";
 
 namespace {
@@ -153,21 +155,12 @@ bool decode_items(byte_reader* rd, int version, mnu_menu* m, bool keep) {
 }  // namespace
 
 size_t mnu_window_record_size(const uint8_t* data, size_t size, bool* complete) {
-    *complete = false;
-    if (size < static_cast<size_t>(MNU_WINDOW_HEAD_SIZE)) return 0;
-    size_t pos = MNU_WINDOW_HEAD_SIZE;
-    // Runs: flag, attribute, column, row, length, text; a flag of 0 ends them.
-    while (pos < size) {
-        if (data[pos] == 0) {
-            *complete = true;
-            return pos + 1;
-        }
-        if (size - pos < 5) return size;
-        size_t length = data[pos + 4];
-        if (size - pos - 5 < length) return size;
-        pos += 5 + length;
-    }
-    return size;
+    scr_memory memory{data, size, 0};
+    scr_source source = scr_memory_source(&memory);
+    scr_window_def window;
+    scr_decode_window(&source, &window);
+    *complete = window.head_complete && window.runs_complete;
+    return window.head_complete ? memory.position : 0;
 }
 
 void mnu_decode(const uint8_t* data, size_t size, int first_menu, int max_menus,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_format.h"
 #include "base/sound.h"
 #include "base/video.h"
 #include "base/windows.h"
@@ -36,23 +37,15 @@ win_record* open_default_box(int16_t row) {
     return win_top;
 }
 
-// The context's pointers to its header and footer follow the windows.
-void own_boxes(mnu_context* ctx) {
-    if (ctx->header != nullptr) ctx->header->owner = &ctx->header;
-    if (ctx->footer != nullptr) ctx->footer->owner = &ctx->footer;
-}
-
 void open_default_boxes(mnu_context* ctx) {
     ctx->header = open_default_box(DEFAULT_HEADER_ROW);
     ctx->footer = open_default_box(DEFAULT_FOOTER_ROW);
-    own_boxes(ctx);
 }
 
-// Opens the stored window at a file offset (hidden).
-win_record* read_window_at(int16_t handle, int64_t offset) {
-    int64_t position = 0;
-    if (dos_seek(handle, offset, DOS_SEEK_SET, &position) != 0) return nullptr;
-    return mnu_services_read_window(handle);
+// Opens the stored window at an offset of the file's bytes (hidden).
+win_record* read_window_at(const std::vector<uint8_t>& bytes, int64_t offset) {
+    size_t at = static_cast<size_t>(offset);
+    return mnu_services_read_window(bytes.data() + at, bytes.size() - at);
 }
 
 bool read_whole_file(int16_t handle, std::vector<uint8_t>* bytes) {
@@ -214,20 +207,23 @@ void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode) {
     ctx->clock_field = d.head.clock_field;
     ctx->lock_field = d.head.lock_field;
 
-    ctx->header = d.head.header_window != 0 ? read_window_at(handle, d.head.header_window) : nullptr;
+    ctx->header = d.head.header_window != 0 ? read_window_at(bytes, d.head.header_window) : nullptr;
     if (ctx->header != nullptr) {
         win_set_visible(1, ctx->header);
     } else {
         ctx->header = open_default_box(DEFAULT_HEADER_ROW);
     }
-    ctx->footer = d.head.footer_window != 0 ? read_window_at(handle, d.head.footer_window) : nullptr;
+    ctx->footer = d.head.footer_window != 0 ? read_window_at(bytes, d.head.footer_window) : nullptr;
     if (ctx->footer != nullptr) {
         win_set_visible(1, ctx->footer);
     } else {
         ctx->footer = open_default_box(DEFAULT_FOOTER_ROW);
     }
-    own_boxes(ctx);
     mnu_check_status_fields(ctx);
+    scr_file_place = {ctx->path_field.column, ctx->path_field.row, ctx->path_field.option};
+    scr_date_place = {ctx->date_field.column, ctx->date_field.row, ctx->date_field.option};
+    scr_clock_place = {ctx->clock_field.column, ctx->clock_field.row, ctx->clock_field.option};
+    scr_locks_place = {ctx->lock_field.column, ctx->lock_field.row, ctx->lock_field.option};
 
     for (mnu_menu* m : d.menus) {
         // A later menu with the same number takes the slot.
@@ -237,8 +233,7 @@ void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode) {
         mnu_item* it = m->first;
         do {
             if (it->help_offset != 0) {
-                it->help_window = read_window_at(handle, it->help_offset);
-                if (it->help_window != nullptr) it->help_window->owner = &it->help_window;
+                it->help_window = read_window_at(bytes, it->help_offset);
             }
             it = it->next;
         } while (it != m->first);

@@ -1,6 +1,8 @@
 #include "menus/menu_services.h"
 
+#include "base/buffered_reader.h"
 #include "base/keyboard.h"
+#include "base/screen_files.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "platform/dos_file.h"
@@ -15,7 +17,20 @@ bool mnu_services_find_file(const std::string& name, std::string* path) {
     return true;
 }
 
-win_record* mnu_services_read_window(int16_t) { return nullptr; }
+win_record* mnu_services_read_window(int16_t handle) {
+    win_record* window = nullptr;
+    rd_switch_off();
+    scr_read_window(handle, &window);
+    return window;
+}
+
+win_record* mnu_services_read_window(const uint8_t* data, size_t size) {
+    scr_memory memory{data, size, 0};
+    scr_source source = scr_memory_source(&memory);
+    win_record* window = nullptr;
+    scr_read_window_from(&source, &window);
+    return window;
+}
 
 void mnu_services_context_help(win_record*) {}
 

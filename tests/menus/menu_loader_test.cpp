@@ -3,6 +3,7 @@
 // the screen, filters, duplicates and files cut at every byte.
 #include <cstdlib>
 
+#include "base/screen_format.h"
 #include "tests/menus/menu_test_screen.h"
 
 using namespace menu_fixture;
@@ -107,11 +108,7 @@ TEST_F(MenuLoader, StatusFieldsOutsideTheirWindowsAreSwitchedOff) {
 }
 
 TEST_F(MenuLoader, LinesNeededAgainstTheScreen) {
-    // The console message goes to a headless console on a virtual clock.
-    std::string script = dir + "/keys";
-    { std::ofstream(script) << ""; }
-    setenv("QK_KEYS", script.c_str(), 0);
-    setenv("QK_NOW", "2026-12-31 00:00:00", 0);
+    // The console message goes to the headless console; the pause is virtual.
     mnu_encoded_file f = two_menus();
     f.head.lines_needed = 43;
     load(encode(f));
@@ -158,4 +155,56 @@ TEST_F(MenuLoader, FileCutAtEveryByteLoadsWhatWasRead) {
     }
     load(bytes);
     EXPECT_NE(ctx.menus[7], nullptr);
+}
+
+TEST_F(MenuLoader, StoredHeaderAndFooterWindowsAndTheirStatusFields) {
+    mnu_encoded_file f = two_menus();
+    f.header_record = window_record(0, 3, 1, 76, 2, {"Practice accounts"}, "Head");
+    f.footer_record = window_record(0, 3, 23, 76, 2, {"Footer line"});
+    f.head.date_field = {77, 1, 0};   // past the 76-wide header
+    f.head.clock_field = {70, 2, 2};  // inside the header's rectangle (3..78, 1..2)
+    f.head.path_field = {2, 2, 0};
+    f.head.lock_field = {60, 22, 0};  // above the footer's rectangle (rows 23..24)
+    load(encode(f));
+    ASSERT_NE(ctx.header, nullptr);
+    ASSERT_NE(ctx.footer, nullptr);
+    EXPECT_EQ(ctx.header->width, 76);
+    EXPECT_TRUE(ctx.header->visible);
+    EXPECT_TRUE(ctx.footer->visible);
+    // Window cell (1, 1) of the header is screen (3, 1).
+    EXPECT_EQ(text(3, 1, 17), "Practice accounts");
+    EXPECT_EQ(text(3, 23, 11), "Footer line");
+    EXPECT_EQ(ctx.date_field.column, 0);
+    EXPECT_EQ(ctx.clock_field.column, 70);
+    EXPECT_EQ(ctx.path_field.column, 2);
+    EXPECT_EQ(ctx.lock_field.column, 0);
+    // The status displays read the same placements from the library globals.
+    EXPECT_EQ(scr_clock_place.column, 70);
+    EXPECT_EQ(scr_clock_place.option, 2);
+    EXPECT_EQ(scr_date_place.column, 0);
+    EXPECT_EQ(scr_file_place.row, 2);
+}
+
+TEST_F(MenuLoader, HelpWindowsLoadedOrReadWhenAskedFor) {
+    mnu_encoded_file f = two_menus();
+    f.menus[0].items[0].help_record = window_record(9, 5, 5, 30, 2, {"Help text"});
+    std::vector<uint8_t> bytes = encode(f);
+    load(bytes, 0, 0, 0);
+    mnu_item* it = ctx.menus[4]->first;
+    ASSERT_NE(it->help_window, nullptr);  // loaded, hidden until asked for
+    EXPECT_FALSE(it->help_window->visible);
+    EXPECT_EQ(it->help_window->id, 9);
+    EXPECT_EQ(ctx.menus[4]->first->next->help_window, nullptr);
+
+    load(bytes, 0, 0, 1);
+    it = ctx.menus[4]->first;
+    EXPECT_EQ(it->help_window, nullptr);
+    ASSERT_GT(it->help_offset, 0);
+    int64_t offset = it->help_offset;
+    win_record* top = win_top;
+    for (int i = 0; i < 2; ++i) {
+        mnu_item_help(&ctx);  // read from the open file each time, then closed
+        EXPECT_EQ(win_top, top);
+        EXPECT_EQ(it->help_offset, offset);
+    }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,13 @@ namespace menu_fixture {
 struct screen_cells {
     std::vector<uint8_t> bytes;
 
-    // Closes every window and starts an empty stack on a blank screen.
+    // Closes every window and starts an empty stack on a blank screen. The
+    // platform's console (behind the cursor and the console messages) runs
+    // headless on a virtual clock, so a pause costs no time.
     void start(int rows) {
+        setenv("QK_KEYS", "/dev/null", 0);
+        setenv("QK_SCREEN", "/tmp", 0);
+        setenv("QK_NOW", "2026-12-31 00:00:00", 0);
         win_close_all();
         bytes.assign(static_cast<size_t>(80 * rows * 2), 0);
         vid_setup_state(3, 80, rows, bytes.data(), 0);
