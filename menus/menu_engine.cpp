@@ -1,0 +1,343 @@
+#include "menus/menu_engine.h"
+
+#include <string>
+#include <vector>
+
+#include "base/keyboard.h"
+#include "base/windows.h"
+#include "menus/menu_services.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+// Whether a step from the item in the direction would wrap round the ring.
+bool would_wrap(const mnu_menu* m, const mnu_item* it, int direction) {
+    return direction != 0 ? it->next == m->first : it == m->first;
+}
+
+// The next available item in the direction, or the start item when no other is.
+mnu_item* next_available(mnu_item* start, int direction) {
+    mnu_item* it = start;
+    do {
+        it = direction != 0 ? it->next : it->previous;
+    } while (!mnu_available(it) && it != start);
+    return it;
+}
+
+bool plain_text(const std::string& text) { return text.find('\xFF') == std::string::npos; }
+
+void draw_item(const mnu_menu* m, const mnu_item* it, bool highlighted) {
+    win_record* w = m->window;
+    if (w == nullptr) return;
+    int start = it->column > 0 ? it->column - 1 : 1;
+    if (start > w->width || it->row < 1 || it->row > w->height) return;
+    std::string text = " " + it->text;
+    size_t shown = win_visible_length(text.c_str());
+    if (m->bar != 0) {
+        text += ' ';
+    } else if (shown < m->width) {
+        text.append(m->width - shown, ' ');
+    }
+    // The text stays on its row.
+    size_t room = static_cast<size_t>(w->width - start + 1);
+    if (plain_text(text) && text.size() > room) text.resize(room);
+    bool marked = (it->type == 'M' || it->type == 'J') && !text.empty();
+    if (marked) text.back() = m->bar != 0 ? MNU_MARK_BAR : MNU_MARK_BOXED;
+    bool available = mnu_available(it);
+    uint8_t attr = highlighted ? m->highlight_attr : available ? m->item_attr : m->unavailable_attr;
+    win_write(text.c_str(), attr, start, it->row, w);
+    // The hot letter follows the leading blank; it must be among the
+    // characters drawn and not under the sub-menu mark.
+    char hot = mnu_hot_letter(it);
+    size_t drawn = text.size() - (marked ? 1 : 0);
+    if (hot == 0 || !plain_text(text) || it->hot_position >= drawn) return;
+    uint8_t hot_attr = 0;
+    if (highlighted) {
+        if (it->type == 'I') return;
+        hot_attr = static_cast<uint8_t>((m->hot_attr & 0x0F) | (m->highlight_attr & 0xF0));
+    } else {
+        if (!available) return;
+        hot_attr = m->hot_attr;
+    }
+    const char letter[2] = {hot, 0};
+    win_write(letter, hot_attr, start + it->hot_position, it->row, w);
+}
+
+bool in_chain(const std::vector<int>& chain, int n) {
+    for (int c : chain) {
+        if (c == n) return true;
+    }
+    return false;
+}
+
+// The menu among 1 to 254 whose ring, from its current item, holds an 'M'
+// item with the target n; that item in *found_item.
+mnu_menu* find_opener(mnu_context* ctx, int n, mnu_item** found_item) {
+    for (int k = 1; k < MNU_MAX_MENUS; ++k) {
+        mnu_menu* m = ctx->menus[k];
+        if (m == nullptr || m->current == nullptr) continue;
+        mnu_item* it = m->current;
+        do {
+            if (it->type == 'M' && mnu_target_number(it->target) == n) {
+                *found_item = it;
+                return m;
+            }
+            it = it->next;
+        } while (it != m->current);
+    }
+    return nullptr;
+}
+
+bool opens(const mnu_item* it, int n) {
+    return it != nullptr && it->type == 'M' && mnu_target_number(it->target) == n;
+}
+
+}  // namespace
+
+void mnu_init() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    mnu_services_init();
+    mnu_module = mnu_settings{};
+}
+
+bool mnu_available(const mnu_item* item) {
+    return mnu_item_available(item, mnu_services_operator_level(), mnu_module.menu_level);
+}
+
+void mnu_open(mnu_context* ctx, mnu_menu* m) {
+    if (m == nullptr) return;
+    if (m->window != nullptr) {
+        win_to_top(m->window);
+        return;
+    }
+    if (!win_open(m->number, static_cast<int16_t>(ctx->column_offset + m->x),
+                  static_cast<int16_t>(ctx->row_offset + m->y), m->width, m->height, m->fill_attr,
+                  m->border_attr, m->shadow, m->border, m->title_position, m->title)) {
+        return;
+    }
+    m->window = win_top;
+    m->last_highlighted = nullptr;
+    win_set_visible(1, m->window);
+    if (m->first == nullptr) return;
+    mnu_item* it = m->first;
+    do {
+        draw_item(m, it, false);
+        it = it->next;
+    } while (it != m->first);
+}
+
+void mnu_close(mnu_context*, mnu_menu* m) {
+    if (m != nullptr && m->window != nullptr) win_close(&m->window);
+}
+
+void mnu_highlight(mnu_context* ctx) {
+    mnu_menu* m = ctx->current_menu;
+    mnu_item* it = ctx->current_item;
+    if (m == nullptr || it == nullptr || m->window == nullptr || it == m->last_highlighted) return;
+    if (m->last_highlighted != nullptr) draw_item(m, m->last_highlighted, false);
+    draw_item(m, it, true);
+    m->last_highlighted = it;
+}
+
+void mnu_step(mnu_context* ctx, int direction) {
+    mnu_menu* m = ctx->current_menu;
+    mnu_item* it = ctx->current_item;
+    if (m == nullptr || it == nullptr || m->bar != 0) return;
+    if (kbd_from_mouse != 0 && would_wrap(m, it, direction)) return;
+    ctx->current_item = m->current = next_available(it, direction);
+}
+
+void mnu_step_across(mnu_context* ctx, int direction) {
+    mnu_menu* m = ctx->current_menu;
+    mnu_item* it = ctx->current_item;
+    if (m == nullptr || it == nullptr) return;
+    if (m->bar != 0) {
+        if (kbd_from_mouse != 0 && would_wrap(m, it, direction)) return;
+        it = next_available(it, direction);
+        ctx->current_item = m->current = it;
+        mnu_menu* target = it->type == 'M' ? mnu_target_menu(ctx, it) : nullptr;
+        if (ctx->pull_down_count > 0 && target != nullptr && target->bar == 0) {
+            if (target->window != nullptr) {
+                mnu_open_path(ctx, target->number);
+            } else {
+                mnu_highlight(ctx);
+                target->parent = m->number;
+                ctx->current_menu = target;
+                mnu_open(ctx, target);
+                ctx->current_item = target->current;
+                --ctx->pull_down_count;
+            }
+        }
+        return;
+    }
+    mnu_menu* bar = m->parent != 0 ? ctx->menus[m->parent] : nullptr;
+    if (bar == nullptr || bar->bar == 0) return;
+    mnu_module.jumped_from = 0;
+    if (kbd_from_mouse != 0 && bar->current != nullptr && would_wrap(bar, bar->current, direction)) return;
+    m->current = ctx->current_item;
+    mnu_close(ctx, m);
+    ctx->current_menu = bar;
+    ctx->current_item = bar->current;
+    ++ctx->pull_down_count;
+    mnu_step_across(ctx, direction);
+}
+
+void mnu_open_path(mnu_context* ctx, int n) {
+    if (n < 1 || n > MNU_MAX_MENUS || ctx->menus[n] == nullptr) return;
+    std::vector<int> chain{n};
+    for (;;) {
+        mnu_menu* m = ctx->menus[chain.back()];
+        if (m->window != nullptr || m->parent != 0) {
+            for (int p = m->parent; p != 0 && ctx->menus[p] != nullptr && !in_chain(chain, p);
+                 p = ctx->menus[p]->parent) {
+                chain.push_back(p);
+            }
+            break;
+        }
+        mnu_item* item = nullptr;
+        mnu_menu* opener = find_opener(ctx, m->number, &item);
+        if (opener == nullptr || in_chain(chain, opener->number)) break;
+        opener->current = item;
+        m->parent = opener->number;
+        chain.push_back(opener->number);
+    }
+    for (int k = 1; k <= MNU_MAX_MENUS; ++k) mnu_close(ctx, ctx->menus[k]);
+    for (size_t i = chain.size(); i-- > 0;) {
+        mnu_menu* m = ctx->menus[chain[i]];
+        mnu_open(ctx, m);
+        ctx->current_menu = m;
+        ctx->current_item = m->current;
+        if (i > 0 && m->current != nullptr) {
+            int below = chain[i - 1];
+            if (!opens(m->current, below)) {
+                mnu_item* it = m->current->next;
+                while (it != m->current && !opens(it, below)) it = it->next;
+                ctx->current_item = m->current = it;
+            }
+        }
+        mnu_highlight(ctx);
+    }
+}
+
+void mnu_first_item(mnu_context* ctx) {
+    if (ctx->current_menu == nullptr) return;
+    ctx->current_item = ctx->current_menu->first;
+}
+
+void mnu_last_item(mnu_context* ctx) {
+    mnu_first_item(ctx);
+    if (ctx->current_item == nullptr) return;
+    ctx->current_item = ctx->current_item->previous;
+    mnu_step_across(ctx, 0);
+}
+
+int mnu_hot_key(uint8_t key, mnu_context* ctx) {
+    mnu_menu* m = ctx->current_menu;
+    mnu_item* current = ctx->current_item;
+    if (m == nullptr || current == nullptr) return 0;
+    mnu_item* found = nullptr;
+    bool ambiguous = false;
+    mnu_item* it = current;
+    do {
+        it = it->next;
+        char hot = mnu_hot_letter(it);
+        if (hot != 0 && kbd_upper_table[static_cast<uint8_t>(hot)] == key && mnu_available(it)) {
+            if (found == nullptr) {
+                found = it;
+            } else {
+                ambiguous = true;
+            }
+        }
+    } while (it != current);
+    if (found == nullptr) return 0;
+    ctx->current_item = m->current = found;
+    mnu_highlight(ctx);
+    return ambiguous ? 0 : 1;
+}
+
+void mnu_run_hot_key(uint8_t first_key, mnu_context* ctx, mnu_item_handler handler) {
+    std::string typed;  // key-code characters matched so far
+    uint8_t key = first_key;
+    mnu_item* chosen = nullptr;
+    for (mnu_item* it = ctx->key_list; it != nullptr && chosen == nullptr;) {
+        size_t pos = typed.size();
+        bool match = pos < MNU_KEY_CODE_LENGTH && (pos == 0 || typed.compare(0, pos, it->key_code, pos) == 0);
+        if (match) {
+            uint8_t c = static_cast<uint8_t>(it->key_code[pos]);
+            uint8_t alt = mnu_alt_key(c);
+            match = key == c || (alt != 0 && key == alt);
+        }
+        if (!match) {
+            it = it->key_next;
+            continue;
+        }
+        if (pos + 1 < MNU_KEY_CODE_LENGTH && it->key_code[pos + 1] != ' ') {
+            typed += it->key_code[pos];
+            key = kbd_upcase(kbd_read_hook());
+            continue;  // the same item again with the next key
+        }
+        chosen = it;
+    }
+    if (chosen == nullptr || !mnu_available(chosen)) return;
+    if (chosen->type == 'J' || chosen->type == 'M') {
+        if (mnu_module.jumped_from == 0 && ctx->current_menu != nullptr) {
+            mnu_module.jumped_from = ctx->current_menu->number;
+        }
+        if (chosen->owner != nullptr) chosen->owner->current = chosen;
+        mnu_open_path(ctx, mnu_target_number(chosen->target));
+        return;
+    }
+    mnu_item* saved = ctx->current_item;
+    uint32_t generation = ctx->generation;
+    ctx->current_item = chosen;
+    if (handler != nullptr) handler(ctx, chosen);
+    // A handler that loaded or freed the context leaves it as it made it.
+    if (ctx->generation == generation && chosen->type != 'R') ctx->current_item = saved;
+}
+
+mnu_item* mnu_find_submenu_item(mnu_context*, mnu_menu* m, int n) {
+    if (m == nullptr || m->first == nullptr) return nullptr;
+    mnu_item* it = m->first;
+    do {
+        if (mnu_target_number(it->target) == n) return it;
+        it = it->next;
+    } while (it != m->first);
+    return m->first->previous;
+}
+
+void mnu_item_help(mnu_context* ctx) {
+    mnu_item* it = ctx->current_item;
+    if (it == nullptr) return;
+    if (ctx->load_mode != 0 && it->help_offset != 0 && ctx->file_open) {
+        int64_t position = 0;
+        win_record* w = nullptr;
+        if (dos_seek(ctx->file, it->help_offset, DOS_SEEK_SET, &position) == 0) {
+            w = mnu_services_read_window(ctx->file);
+        }
+        if (w != nullptr) {
+            mnu_services_context_help(w);
+            win_close(&w);
+        }
+        return;
+    }
+    mnu_services_context_help(it->help_window);
+}
+
+void mnu_free(mnu_context* ctx) {
+    if (ctx->header != nullptr) win_close(&ctx->header);
+    if (ctx->footer != nullptr) win_close(&ctx->footer);
+    for (int n = 1; n <= MNU_MAX_MENUS; ++n) {
+        mnu_discard_menu(ctx->menus[n]);
+        ctx->menus[n] = nullptr;
+    }
+    ctx->current_menu = nullptr;
+    ctx->current_item = nullptr;
+    ctx->key_list = nullptr;
+    ctx->key_letters.reset();
+    if (ctx->file_open) dos_close(ctx->file);
+    ctx->file_open = false;
+    ctx->file = -1;
+    ++ctx->generation;
+}
