@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/dos_file_info.h"
 
 uint8_t fch_box_fill = 31;
 uint8_t fch_box_border = 30;
@@ -158,4 +161,50 @@ void fch_prefix_search(fch_chooser* chooser) {
         fch_move_cursor(c, -1);
         if (c->current == before) break;
     }
+}
+
+void fch_read_listing(fch_chooser* chooser, const char* patterns, uint8_t search,
+                      uint8_t excluded) {
+    chooser->entries.clear();
+    const std::string directory = chooser->directory;
+    const uint8_t file_search = search & static_cast<uint8_t>(~FCH_ATTR_DIRECTORY);
+    bool full = false;
+    std::string list = patterns;
+    for (size_t from = 0; from <= list.size() && !full;) {
+        size_t comma = list.find(',', from);
+        if (comma == std::string::npos) comma = list.size();
+        std::string pattern = directory + list.substr(from, comma - from);
+        from = comma + 1;
+        dos_find_record found;
+        for (uint16_t rc = dos_find_first(pattern.c_str(), file_search, &found); rc == DOS_OK;
+             rc = dos_find_next(&found)) {
+            const uint8_t a = found.attribute;
+            if ((a & excluded) != 0 || ((a & search) == 0 && a != 0)) continue;
+            if (chooser->entries.size() + FCH_RESERVE >= chooser->capacity) {
+                full = true;
+                break;
+            }
+            fch_add_entry(chooser, found.name);  // a name too long is left out
+        }
+    }
+    if ((excluded & FCH_ATTR_DIRECTORY) == 0) {
+        dos_find_record found;
+        const std::string all = directory + "*.*";
+        for (uint16_t rc = dos_find_first(all.c_str(), FCH_ATTR_DIRECTORY, &found);
+             rc == DOS_OK && chooser->entries.size() + FCH_RESERVE < chooser->capacity;
+             rc = dos_find_next(&found)) {
+            if ((found.attribute & FCH_ATTR_DIRECTORY) == 0) continue;
+            if (std::strcmp(found.name, ".") == 0 || std::strcmp(found.name, "..") == 0) continue;
+            fch_add_entry(chooser, (std::string(1, FCH_DIRECTORY_MARK) + found.name).c_str());
+        }
+        if (directory.size() > 3) {
+            fch_entry parent;
+            set_text(parent, PARENT_TEXT);
+            chooser->entries.push_back(parent);
+        }
+    }
+    fch_sort_entries(chooser);
+    fch_place_directories(chooser);
+    fch_reset_position(chooser);
+    chooser->prefix[0] = '\0';
 }

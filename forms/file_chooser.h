@@ -58,6 +58,14 @@ extern uint8_t fch_box_border;  // 30
 void fch_choose_file(char* result, size_t result_size, const char* mask, uint8_t search,
                      uint8_t excluded, uint8_t window_colour, uint8_t help_colour);
 
+// Lists chooser->directory (ending in "\"): the files that match each
+// pattern of the comma-separated list in turn, taken by the attribute rule
+// above, then (unless excluded has bit 16) its subdirectories and, below a
+// drive root, the parent; sorted, with the directories placed after the
+// files. Stops quietly FCH_RESERVE entries short of the capacity.
+void fch_read_listing(fch_chooser* chooser, const char* patterns, uint8_t search,
+                      uint8_t excluded);
+
 // The listing steps, on a chooser's entries.
 // out: FCH_ENTRY_WIDTH + 1 bytes: the entry without blanks and backslashes.
 void fch_compact_name(char* out, const fch_entry& entry);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <string>
 #include <vector>
+
+#include "tests/platform/dos_test_dir.h"
 
 namespace {
 
@@ -164,6 +168,61 @@ TEST(FileChooserMoving, PrefixSearch) {
     std::snprintf(none.prefix, sizeof none.prefix, "A");
     fch_prefix_search(&none);
     EXPECT_EQ(none.current, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class FileChooserDirectory : public DosScratch {
+protected:
+    std::vector<std::string> list(const char* directory, const char* patterns, uint8_t search = 177,
+                                  uint8_t excluded = 14) {
+        fch_chooser c{};
+        c.capacity = FCH_CAPACITY;
+        std::snprintf(c.directory, sizeof c.directory, "%s", directory);
+        fch_read_listing(&c, patterns, search, excluded);
+        return shown(c);
+    }
+};
+
+TEST_F(FileChooserDirectory, ListsFilesThenDirectories) {
+    for (const char* f : {"DATA/B.DAT", "DATA/A.DAT", "DATA/C.TXT", "DATA/D.DAT", "DATA/E.DAT",
+                          "DATA/F.DAT", "DATA/SUB1/X.DAT", "DATA/SUB2/Y.DAT",
+                          "DATA/a-name-far-too-long.dat", "DATA/.hidden.dat", "DATA/README"}) {
+        touch(f);
+    }
+    std::filesystem::create_directories(root + "/EMPTY");
+    struct dir_case {
+        const char* what;
+        const char* directory;
+        const char* patterns;
+        uint8_t excluded;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"files, directories and the parent", "D:\\DATA\\", "*.DAT", 14,
+         {"A.DAT", "B.DAT", "D.DAT", "E.DAT", "F.DAT", "", "", "", "", "", "", "", "SUB1\\", "SUB2\\",
+          "[PARENT DIR]"}},
+        {"several patterns in turn", "D:\\DATA\\", "*.TXT,A*.*", 16, {"A.DAT", "C.TXT"}},
+        {"directories excluded", "D:\\DATA\\", "*.DAT", 16 | 14, {"A.DAT", "B.DAT", "D.DAT", "E.DAT", "F.DAT"}},
+        {"the root has no parent", "D:\\", "*.*", 14, {"DATA\\", "EMPTY\\"}},
+        {"an empty directory offers the parent only", "D:\\EMPTY\\", "*.*", 14, {"[PARENT DIR]"}},
+        {"an empty listing", "D:\\EMPTY\\", "*.*", 16, {}},
+        {"a name without an extension", "D:\\DATA\\", "R*.*", 16, {"README"}},
+    };
+    for (const dir_case& c : cases) EXPECT_EQ(list(c.directory, c.patterns, 177, c.excluded), c.expected) << c.what;
+}
+
+TEST_F(FileChooserDirectory, ListingStopsShortOfTheCapacity) {
+    for (int i = 0; i < 30; ++i) touch("MANY/F" + std::to_string(100 + i) + ".DAT");
+    fch_chooser c{};
+    c.capacity = 20;
+    std::snprintf(c.directory, sizeof c.directory, "D:\\MANY\\");
+    fch_read_listing(&c, "*.DAT", 177, 14);
+    // 12 files (taken while count + 8 is below 20), no room for the
+    // directories, then 4 blank cells and the parent from the reserve.
+    EXPECT_EQ(c.entries.size(), 12u + 4u + 1u);
+    EXPECT_STREQ(c.entries.back().text, "[PARENT DIR]  ");
 }
 
 }  // namespace
