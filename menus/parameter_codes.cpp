@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/keyboard.h"
+#include "base/video.h"
+
 namespace {
 
 // Copies s into a NUL-ended buffer of size bytes, cut to fit.
@@ -134,11 +137,13 @@ bool expand(std::string& text) {
 }
 
 const char* environment_value(const char* name) { return std::getenv(name); }
+int standard_keyboard() { return kbd_enhanced ? 0 : 1; }
+int lcd_attributes() { return vid_lcd ? 1 : 0; }
 
 }  // namespace
 
 run_macro_services run_macro_hooks = {
-    nullptr, nullptr, nullptr, nullptr, environment_value, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, environment_value, standard_keyboard, lcd_attributes,
 };
 
 char run_file_mask[RUN_FILE_MASK_MAX + 1] = "";

@@ -207,3 +207,28 @@ TEST(MacroArgument, TakesTheParenthesisedPartOut) {
 }
 
 }  // namespace
+
+#include "base/keyboard.h"
+#include "base/video.h"
+
+namespace {
+
+TEST(ParameterCodesDefaults, SwitchesAndEnvironmentFromTheProgram) {
+    const uint8_t enhanced = kbd_enhanced, lcd = vid_lcd;
+    setenv("QK_PARAM_TEST", "value", 1);
+    char text[RUN_COMMAND_MAX + 1];
+    kbd_enhanced = 0;
+    vid_lcd = 1;
+    std::snprintf(text, sizeof text, "%s", "\xA8K \xA8L \xA8" "E(QK_PARAM_TEST)");
+    EXPECT_EQ(run_expand_macros(text, sizeof text), 1);
+    EXPECT_STREQ(text, "-K -LCD value");
+    kbd_enhanced = 1;
+    vid_lcd = 0;
+    std::snprintf(text, sizeof text, "%s", "[\xA8K\xA8L]");
+    EXPECT_EQ(run_expand_macros(text, sizeof text), 1);
+    EXPECT_STREQ(text, "[]");
+    kbd_enhanced = enhanced;
+    vid_lcd = lcd;
+}
+
+}  // namespace
