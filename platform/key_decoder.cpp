@@ -347,6 +347,12 @@ parse_result parse_pending(key_decoder* d, std::vector<term_event>* out) {
             }
             return parse_result::incomplete;
         }
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<uint8_t>(s[k]) & 0xC0) != 0x80) {
+                s.erase(0, k); // the byte that broke it starts afresh
+                return parse_result::broken;
+            }
+        }
         bool ok = false;
         const uint32_t cp = utf8_decode(s, 0, length, &ok);
         s.erase(0, length);
@@ -508,11 +514,13 @@ void key_decoder_expire(key_decoder* d, int64_t now_ms, std::vector<term_event>*
     d->pending.clear();
     if (s == "\x1b") {
         push_base(key_base::esc, 0, out);
+    } else if (s == "\x1b\x1b") {
+        // Esc pressed twice (a terminal sends Alt+Esc the same way, and the
+        // BIOS code of Alt+Esc collides with Alt+0 anyway).
+        push_base(key_base::esc, 0, out);
+        push_base(key_base::esc, 0, out);
     } else if (s.size() == 2 && s[0] == ESC && static_cast<uint8_t>(s[1]) < 0x80) {
         push_byte(static_cast<uint8_t>(s[1]), KEY_MOD_ALT, out);
-    } else if (s == "\x1b\x1b") {
-        push_base(key_base::esc, 0, out);
-        push_base(key_base::esc, 0, out);
     }
 }
 

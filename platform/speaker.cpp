@@ -47,6 +47,7 @@ void speaker_start() {
 }
 
 void speaker_on(uint16_t divisor, unsigned hz) {
+    console_start();
     if (g_speaker.on) {
         speaker_off();
     }

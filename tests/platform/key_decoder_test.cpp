@@ -1,0 +1,209 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A decoded key as "code" or "code+" (extended); mouse reports as "m...".
+std::string describe(const std::vector<term_event>& events) {
+    std::string out;
+    for (const term_event& e : events) {
+        if (!out.empty()) out += ' ';
+        if (e.is_mouse) {
+            out += "m" + std::to_string(e.mouse.button) + (e.mouse.press ? "p" : "r") +
+                   (e.mouse.motion ? "v" : "") + "@" + std::to_string(e.mouse.column) + "," +
+                   std::to_string(e.mouse.row);
+            continue;
+        }
+        bool extended = false;
+        const uint8_t code = key_code(e.key, &extended);
+        out += std::to_string(code) + (extended ? "+" : "");
+    }
+    return out;
+}
+
+// Feeds the bytes at once, then lets the ESC delay pass.
+std::string decode(const std::string& bytes) {
+    key_decoder d;
+    std::vector<term_event> events;
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1000, &events);
+    key_decoder_expire(&d, 1000 + d.esc_delay_ms, &events);
+    return describe(events);
+}
+
+struct decode_case {
+    const char* what;
+    std::string bytes;
+    const char* keys;
+};
+
+class KeyDecoder : public ::testing::TestWithParam<decode_case> {};
+
+TEST_P(KeyDecoder, GivesTheBiosKeyCodes) {
+    EXPECT_EQ(decode(GetParam().bytes), GetParam().keys) << GetParam().what;
+}
+
+const decode_case k_cases[] = {
+    // Plain keys.
+    {"letters", "aZ", "97 90"},
+    {"enter", "\r", "13"},
+    {"ctrl+j is ctrl+enter", "\n", "10"},
+    {"tab", "\t", "9"},
+    {"backspace as DEL", "\x7f", "8"},
+    {"backspace as ^H", "\b", "8"},
+    {"ctrl+c arrives as a key", "\x03", "3"},
+    {"ctrl+s arrives as a key", "\x13", "19"},
+    // xterm CSI and SS3.
+    {"arrows", "\x1b[A\x1b[B\x1b[D\x1b[C", "200+ 208+ 203+ 205+"},
+    {"home end csi", "\x1b[H\x1b[F", "199+ 207+"},
+    {"home end ss3", "\x1bOH\x1bOF", "199+ 207+"},
+    {"f1-f4 ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "187+ 188+ 189+ 190+"},
+    {"f5-f12 vt220", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
+     "191+ 192+ 193+ 194+ 195+ 196+ 133+ 134+"},
+    {"ins del pgup pgdn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", "210+ 211+ 201+ 209+"},
+    {"home end vt220 and rxvt", "\x1b[1~\x1b[4~\x1b[7~\x1b[8~", "199+ 207+ 199+ 207+"},
+    {"shift+f1 xterm", "\x1b[1;2P", "212+"},
+    {"ctrl+f1 alt+f1", "\x1b[1;5P\x1b[1;3P", "222+ 232+"},
+    {"shift+f10 ctrl+f10 alt+f10", "\x1b[21;2~\x1b[21;5~\x1b[21;3~", "221+ 231+ 241+"},
+    {"ctrl arrows", "\x1b[1;5D\x1b[1;5C\x1b[1;5A", "243+ 244+ 141+"},
+    {"ctrl home end pgup pgdn", "\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", "247+ 245+ 132+ 246+"},
+    {"shift arrows are arrows", "\x1b[1;2A\x1b[1;2B", "200+ 208+"},
+    {"shift+tab", "\x1b[Z", "143+"},
+    {"old xterm ss3 modifiers", "\x1bO2P\x1bO5P", "212+ 222+"},
+    // Linux console, rxvt.
+    {"linux console f1-f5", "\x1b[[A\x1b[[B\x1b[[E", "187+ 188+ 191+"},
+    {"rxvt shifted f3 and f10", "\x1b[25~\x1b[34~", "214+ 221+"},
+    {"rxvt shift and ctrl forms", "\x1b[7$\x1b[7^\x1b[11^", "199+ 247+ 222+"},
+    {"rxvt shift arrows", "\x1b[a\x1b[d", "200+ 203+"},
+    {"rxvt ctrl arrows", "\x1bOd\x1bOc", "243+ 244+"},
+    // Ctrl+Enter forms.
+    {"ctrl+enter csi u", "\x1b[13;5u", "10"},
+    {"ctrl+enter modifyOtherKeys", "\x1b[27;5;13~", "10"},
+    {"shift+tab csi u", "\x1b[9;2u", "143+"},
+    {"alt+x csi u", "\x1b[120;3u", "173+"},
+    // Alt as ESC prefix.
+    {"alt+x", "\x1bx", "173+"},
+    {"alt+shift+x", "\x1bX", "173+"},
+    {"alt letters of the suite", "\x1bl\x1b" "b\x1bm\x1br\x1bz\x1bv\x1bu\x1bs",
+     "166+ 176+ 178+ 147+ 172+ 175+ 150+ 159+"},
+    {"alt digits", "\x1b" "1\x1b" "8\x1b" "9\x1b" "0\x1b-\x1b=", "248+ 255+ 128+ 129+ 130+ 131+"},
+    {"alt+enter alt+backspace", "\x1b\r\x1b\x7f", "156+ 142+"},
+    {"alt+f1 via esc prefix", "\x1b\x1bOP", "232+"},
+    {"alt+right via esc prefix", "\x1b\x1b[C", "157+"},
+    {"lone esc after the delay", "\x1b", "27"},
+    {"esc esc", "\x1b\x1b", "27 27"},
+    {"esc then a key after an esc", "\x1b\x1bx", "27 173+"},
+    // Collisions: these keys share a code with an Alt key and give nothing.
+    {"ctrl+del is alt+r", "\x1b[3;5~", ""},
+    {"ctrl+ins ctrl+down", "\x1b[2;5~\x1b[1;5B", ""},
+    {"alt arrows", "\x1b[1;3A\x1b[1;3D\x1b[1;3F\x1b[1;3B", ""},
+    {"esc three times", "\x1b\x1b\x1b", "27 27 27"},
+    {"ctrl+tab csi u", "\x1b[9;5u", ""},
+    {"alt+tab", "\x1b\t", ""},
+    {"alt with a character without alt key", "\x1b!", ""},
+    // UTF-8.
+    {"accented letters", "\xc3\xa9\xc3\x87", "130 128"},
+    {"box drawing", "\xe2\x95\x94", "201"},
+    {"no code page 437 character", "\xe2\x82\xac" "a", "97"},
+    {"broken utf-8 is dropped", "\xc3(a", "40 97"},
+    {"stray continuation byte", "\x80" "a", "97"},
+    // Unknown or broken sequences are dropped whole.
+    {"unknown csi", "\x1b[99~a", "97"},
+    {"focus report", "\x1b[I\x1b[Oa", "97"},
+    {"device attributes reply", "\x1b[?62;22ca", "97"},
+    {"intermediates", "\x1b[1 qa", "97"},
+    {"too many parameters", "\x1b[1;5;7Aa", "97"},
+    {"broken by a control byte, which is a key", "\x1b[1;\ra", "13 97"},
+    {"broken by a new sequence", "\x1b[1;\x1b[A", "200+"},
+    {"over-long sequence", "\x1b[" + std::string(100, '1') + "~a", "97"},
+    {"unfinished sequence at the delay", "\x1b[1;", ""},
+    // Mouse reports (SGR, mode 1006).
+    {"left press and release", "\x1b[<0;10;5M\x1b[<0;10;5m", "m0p@10,5 m0r@10,5"},
+    {"right press, motion", "\x1b[<2;3;4M\x1b[<35;6;7M", "m2p@3,4 m3pv@6,7"},
+    {"wheel is dropped", "\x1b[<64;3;4M", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoder, ::testing::ValuesIn(k_cases));
+
+TEST(KeyDecoderTiming, EscFollowedWithinTheDelayIsAlt) {
+    key_decoder d;
+    std::vector<term_event> events;
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("\x1b"), 1, 1000, &events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(key_decoder_deadline(&d), 1000 + KEY_ESC_DELAY_MS);
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("x"), 1, 1010, &events);
+    EXPECT_EQ(describe(events), "173+");
+}
+
+TEST(KeyDecoderTiming, EscFollowedAfterTheDelayIsEscThenTheKey) {
+    key_decoder d;
+    std::vector<term_event> events;
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("\x1b"), 1, 1000, &events);
+    key_decoder_expire(&d, 1010, &events);
+    EXPECT_TRUE(events.empty()) << "the delay has not passed yet";
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("x"), 1, 1000 + KEY_ESC_DELAY_MS + 5, &events);
+    EXPECT_EQ(describe(events), "27 120");
+    EXPECT_EQ(key_decoder_deadline(&d), -1);
+}
+
+TEST(KeyDecoderTiming, SequenceSplitAcrossReadsWithinTheDelay) {
+    key_decoder d;
+    std::vector<term_event> events;
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("\x1b[1;"), 4, 1000, &events);
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("5D"), 2, 1005, &events);
+    EXPECT_EQ(describe(events), "243+");
+}
+
+TEST(KeyDecoderTiming, UnfinishedSequenceIsDroppedNotHalfDecoded) {
+    key_decoder d;
+    std::vector<term_event> events;
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("\x1b[2"), 3, 1000, &events);
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>("a"), 1, 2000, &events);
+    EXPECT_EQ(describe(events), "97");
+}
+
+TEST(KeyDecoderTiming, AltBracketWhenNothingFollows) {
+    EXPECT_EQ(decode("\x1b["), "154+");
+}
+
+TEST(KeyNames, ScriptNamesGiveTheDecoderKeys) {
+    struct named {
+        const char* name;
+        const char* keys;
+    };
+    const named k_names[] = {
+        {"F1", "187+"},         {"Shift-F1", "212+"},  {"Ctrl-F10", "231+"},   {"Alt-F1", "232+"},
+        {"Enter", "13"},        {"Ctrl-Enter", "10"},  {"Shift-Tab", "143+"},  {"Alt-X", "173+"},
+        {"Ctrl-PgUp", "132+"},  {"Ctrl-Home", "247+"}, {"Ctrl-A", "1"},        {"BkSp", "8"},
+        {"Esc", "27"},          {"Del", "211+"},       {"F12", "134+"},        {"Alt-0", "129+"},
+    };
+    for (const named& n : k_names) {
+        bios_key key;
+        ASSERT_TRUE(key_by_name(n.name, &key)) << n.name;
+        term_event e;
+        e.key = key;
+        EXPECT_EQ(describe({e}), n.keys) << n.name;
+    }
+    bios_key key;
+    EXPECT_FALSE(key_by_name("Ctrl-Del", &key)) << "collides with Alt+R";
+    EXPECT_FALSE(key_by_name("Alt-Up", &key));
+    EXPECT_FALSE(key_by_name("Alt-Esc", &key)) << "collides with Alt+0";
+    EXPECT_FALSE(key_by_name("Hyper-X", &key));
+    EXPECT_FALSE(key_by_name("F13", &key));
+}
+
+TEST(KeyModifiers, ShiftBitsFollowTheKey) {
+    key_decoder d;
+    std::vector<term_event> events;
+    const std::string bytes = "\x1b[1;5D\x1b[1;2A\x1bx";
+    key_decoder_feed(&d, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 0, &events);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].key.shifts, BIOS_CTRL);
+    EXPECT_EQ(events[1].key.shifts, BIOS_SHIFT);
+    EXPECT_EQ(events[2].key.shifts, BIOS_ALT);
+}
+
+} // namespace
