@@ -1,16 +1,17 @@
 // The even lists of the Choose box.
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/keyboard.h"
 #include "menus/choose_box.h"
 
 namespace {
 
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string upper(const std::string& s) {
+    std::vector<char> out(s.size() + 1);
+    kbd_upcase_text(out.data(), s.c_str());
+    return out.data();
 }
 
 }  // namespace
