@@ -1,0 +1,114 @@
+#include "forms/settings_file.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "forms/settings_block.h"
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/dos_file_info.h"
+#include "platform/dos_replace.h"
+
+void (*exe_report_hook)(uint16_t error, const char* path) = nullptr;
+
+namespace {
+
+constexpr int BUSY_SLEEP_MS = 20;
+
+// path with its extension (if any) replaced by extension.
+std::string with_extension(const char* path, const char* extension) {
+    std::string name = path;
+    size_t base = name.find_last_of("\\/:");
+    size_t dot = name.find('.', base == std::string::npos ? 0 : base + 1);
+    if (dot != std::string::npos) name.resize(dot);
+    return name + extension;
+}
+
+// The whole file at path; DOS_ENOFILE when it does not exist.
+uint16_t read_all(const char* path, std::vector<uint8_t>* bytes) {
+    bytes->clear();
+    int16_t handle = -1;
+    uint16_t rc = dos_open(path, DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &handle);
+    if (rc != DOS_OK) return rc;
+    int64_t length = 0;
+    rc = dos_file_length(handle, &length);
+    if (rc == DOS_OK && length > static_cast<int64_t>(EXE_SETTINGS_FILE_MAX)) rc = DOS_EDATA;
+    if (rc == DOS_OK) {
+        bytes->resize(static_cast<size_t>(length));
+        uint32_t done = 0;
+        rc = dos_read(handle, bytes->data(), static_cast<uint32_t>(length), &done);
+        if (rc == DOS_OK && done != length) rc = DOS_EREAD_FAULT;
+    }
+    dos_close(handle);
+    return rc;
+}
+
+// Creates the scratch file, waiting while another station is storing.
+uint16_t create_scratch(const std::string& scratch, int16_t* handle) {
+    for (int waited = 0;; waited += BUSY_SLEEP_MS) {
+        uint16_t rc = dos_create(scratch.c_str(), 0, handle);
+        if (rc != DOS_EACCESS || waited >= EXE_BUSY_WAIT_MS) return rc;
+        uint8_t attributes = 0;
+        bool held = dos_get_attributes(scratch.c_str(), &attributes) == DOS_OK &&
+                    (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == 0;
+        if (!held) return rc;
+        clock_sleep_ms(BUSY_SLEEP_MS);
+    }
+}
+
+// Writes bytes as the new file at path: under the scratch name first,
+// committed, then renamed over the old file.
+uint16_t replace_file(const char* path, const std::vector<uint8_t>& bytes) {
+    std::string scratch = with_extension(path, EXE_SCRATCH_EXTENSION);
+    int16_t handle = -1;
+    uint16_t rc = create_scratch(scratch, &handle);
+    if (rc != DOS_OK) return rc;
+    uint32_t done = 0;
+    rc = dos_write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+    if (rc == DOS_OK && done != bytes.size()) rc = DOS_EDISK_FULL;
+    if (rc == DOS_OK) rc = dos_commit(handle);
+    // Renamed while still held, so no other station can reuse the scratch
+    // name between the write and the rename.
+    if (rc == DOS_OK) rc = dos_replace_file(scratch.c_str(), path);
+    uint16_t closed = dos_close(handle);
+    if (rc == DOS_OK) rc = closed;
+    if (rc != DOS_OK) dos_delete(scratch.c_str());
+    return rc;
+}
+
+}  // namespace
+
+void exe_settings_path(char* out, size_t size, const char* program_path) {
+    if (size == 0) return;
+    std::string name = with_extension(program_path, EXE_SETTINGS_EXTENSION);
+    size_t n = name.size() < size - 1 ? name.size() : size - 1;
+    std::memcpy(out, name.data(), n);
+    out[n] = '\0';
+}
+
+uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n) {
+    std::vector<uint8_t> bytes;
+    uint16_t rc = read_all(path, &bytes);
+    if (rc != DOS_OK) return rc;
+    const char* marker = reinterpret_cast<const char*>(block);
+    int64_t at = exe_find_marker(bytes.data(), bytes.size(), marker);
+    if (at < 0 || static_cast<size_t>(at) + n > bytes.size()) return DOS_ENOFILE;
+    std::memcpy(block, bytes.data() + at, n);
+    return DOS_OK;
+}
+
+uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n) {
+    const char* marker = reinterpret_cast<const char*>(block);
+    if (strnlen(marker, n) < 2 || strnlen(marker, n) == n) return DOS_EDATA;
+    std::vector<uint8_t> bytes;
+    uint16_t rc = read_all(path, &bytes);
+    if (rc != DOS_OK && rc != DOS_ENOFILE) return rc;
+    int64_t found = exe_find_marker(bytes.data(), bytes.size(), marker);
+    size_t at = found < 0 ? bytes.size() : static_cast<size_t>(found);
+    std::vector<uint8_t> updated = bytes;
+    if (updated.size() < at + n) updated.resize(at + n);
+    std::memcpy(updated.data() + at, block, n);
+    if (rc == DOS_OK && updated == bytes) return DOS_OK;  // already stored
+    return replace_file(path, updated);
+}

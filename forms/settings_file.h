@@ -1,0 +1,49 @@
+// Where a program keeps its settings blocks: a settings file beside the
+// program, named after it with the extension ".CFG" (KINREC.CFG beside
+// KINREC). A running program cannot rewrite its own program file, and a
+// program file its users may write would be a hole, so the blocks that DOS
+// programs kept inside their executable live here instead, byte for byte
+// as laid out in forms/settings_block.h, marker included, one after the
+// other. A block is found by the backwards marker scan; a missing file or
+// a missing block means the values the program ships with.
+//
+// A store reads the file, puts the block over its old copy (or after the
+// last block when there is none), writes the whole file under a scratch
+// name and renames it over the old one, so the file is always whole. A
+// store that fails is reported through exe_report_hook, never silent.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr char EXE_SETTINGS_EXTENSION[] = ".CFG";
+constexpr char EXE_SCRATCH_EXTENSION[] = ".$$$";
+constexpr size_t EXE_SETTINGS_FILE_MAX = 65536;  // a longer file is refused
+constexpr int EXE_BUSY_WAIT_MS = 2000;           // another station storing
+
+// The settings file of a program path (DOS form): its directory and name
+// with EXE_SETTINGS_EXTENSION. out: size bytes.
+void exe_settings_path(char* out, size_t size, const char* program_path);
+
+// Copies the block whose marker begins block (n bytes, marker included)
+// from the settings file at path into block. Returns 0 when it was found;
+// DOS_ENOFILE when the file or the block is not there (block unchanged:
+// the shipped values stay), or the DOS error that stopped the read.
+uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n);
+// Stores the n bytes of block (marker first) into the settings file at
+// path, made when missing. Returns 0 or the DOS error (file untouched);
+// does not report.
+uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n);
+
+// The same for the running program's own settings file. exe_store_block
+// reports a failure through exe_report_hook before returning it.
+uint16_t exe_load_block(uint8_t* block, size_t n);
+uint16_t exe_store_block(const uint8_t* block, size_t n);
+
+// Shows a failed store (DOS error code, settings file). Null: nothing.
+extern void (*exe_report_hook)(uint16_t error, const char* path);
+
+// The running program's settings block (forms/settings_block.h):
+// exe_settings_block loaded from / stored into its settings file.
+uint16_t exe_load_settings();
+uint16_t exe_store_settings();

@@ -1,0 +1,61 @@
+// The Choose box: the operator picks one value from a short list of
+// "|"-separated choices. It serves as the check routine of fields that only
+// take listed values and as the 'C' parameter code.
+//
+// Lists are first made even (chs_split_list): every entry padded with
+// blanks to the longest, joined again with "|", without a trailing "|", so
+// cell n starts at (n - 1) * (cell width + 1). A box works on a value list
+// (what is returned) and a display list (what is shown; the value list when
+// empty) of the same number of entries.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int CHS_MAX_ENTRIES = 25;
+constexpr int CHS_ENTRY_MAX = 79;
+constexpr size_t CHS_LIST_MAX = 255;  // an even list
+constexpr char CHS_TITLE[] = "Choose";
+constexpr uint8_t CHS_FILL = 31;
+constexpr uint8_t CHS_BORDER = 30;
+
+// Module state: Esc ends a box only while chs_esc_allowed is set (else it
+// beeps); F1 calls chs_help_hook.
+extern uint8_t chs_esc_allowed;
+extern void (*chs_help_hook)();
+
+// out: CHS_LIST_MAX + 1 bytes: the even form of list (a leading "|"
+// ignored; at most CHS_MAX_ENTRIES entries of at most CHS_ENTRY_MAX
+// characters, and as many entries as fit CHS_LIST_MAX).
+void chs_split_list(char* out, const char* list);
+// out: width + 1 bytes: cell n (from 1) of an even list; empty past the end.
+void chs_column_text(char* out, const char* even_list, int width, int n);
+// The first non-blank character of a cell, or NUL.
+char chs_first_char(const char* cell);
+// 1 when value, compared without regard to case, is one entry of the list
+// made even (so the value carries the entry's padding).
+int chs_in_list(const char* list, const char* value);
+
+// The Choose box at the cursor. result (result_size bytes) receives the
+// chosen cell of the value list at the value width, or is emptied after
+// Esc. Returns the cell number, 0 when the result is empty. out is emptied.
+int chs_choose(char* out, const char* values, const char* display, char* result,
+               size_t result_size);
+// Field check routine: the box with the field as result, then the message
+// "ERROR" in out and the data-entry program's field counter one back, so
+// that the field is edited again holding the chosen value.
+int chs_choose_check(char* out, const char* values, const char* display, char* field,
+                     size_t field_size);
+// The box under a one-line title box centred on row, with Esc allowed and
+// help as the F1 routine. Returns the cell number (0 after Esc).
+int chs_choose_titled(int row, const char* title, const char* list, void (*help)(),
+                      char* result, size_t result_size);
+// The letter selection of the open box: the first cell from cell 1 whose
+// first non-blank character is key becomes current; true when one did.
+bool chs_select_by_letter(uint8_t key);
+// Draws the visible cells of the open box from cell first on.
+void chs_draw(int first);
+// F1 in a box: the "Choose Help" window as context help.
+void chs_default_help();
+// Module start-up, once.
+void chs_init();

@@ -1,0 +1,127 @@
+#include "menus/sequence_file.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/dos_file.h"
+#include "platform/dos_file_info.h"
+
+void (*seq_report_hook)(uint16_t error, const char* path) = nullptr;
+
+namespace {
+
+constexpr uint8_t OPEN_MODE = DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL;
+
+// The empty file made beside path and renamed into place: the name with
+// its extension replaced by "$$$".
+std::string scratch_name(const char* path) {
+    std::string name = path;
+    size_t base = name.find_last_of("\\/:");
+    size_t dot = name.find('.', base == std::string::npos ? 0 : base + 1);
+    if (dot != std::string::npos) name.resize(dot);
+    return name + ".$$$";
+}
+
+// Error 5 means another station holds the file (path), or that it may not
+// be written or made at all; only the first is worth waiting for. A file
+// that is not there is held when it was about to appear (the open found it
+// removed meanwhile), not when it was being made (creation was refused).
+bool held_by_another(const char* path, bool missing_is_held) {
+    uint8_t attributes = 0;
+    if (dos_get_attributes(path, &attributes) != DOS_OK) return missing_is_held;
+    return (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == 0;
+}
+
+bool exists(const char* path) {
+    uint8_t attributes = 0;
+    return dos_get_attributes(path, &attributes) == DOS_OK;
+}
+
+// Creates path as an empty file unless it exists already. Creating it in
+// place would truncate a file another station made in the meantime, so an
+// empty file is made under another name and renamed, which never replaces
+// an existing file. *busy: another station is making it right now.
+uint16_t create_empty(const char* path, bool* busy) {
+    *busy = false;
+    std::string scratch = scratch_name(path);
+    int16_t handle = -1;
+    uint16_t rc = dos_create(scratch.c_str(), 0, &handle);
+    if (rc == DOS_EACCESS || rc == DOS_ESHARE) {
+        // The scratch file first, then the file: a station renaming one
+        // into the other makes the first disappear as the second appears.
+        if (held_by_another(scratch.c_str(), false)) {
+            *busy = true;
+            return rc;
+        }
+        if (exists(path)) return DOS_OK;
+    }
+    if (rc != DOS_OK) return rc;
+    dos_close(handle);
+    rc = dos_rename(scratch.c_str(), path);
+    if (rc != DOS_OK) dos_delete(scratch.c_str());
+    // Made by this station or by another one: either way it is there now.
+    if (rc == DOS_EACCESS || rc == DOS_ENOFILE) return DOS_OK;
+    return rc;
+}
+
+uint16_t open_exclusive(const char* path, int16_t* handle) {
+    constexpr int MAX_IMMEDIATE = 4;  // opens straight after making the file
+    int immediate = 0;
+    for (int waited = 0;; waited += SEQ_RETRY_SLEEP_MS) {
+        uint16_t rc = dos_open(path, OPEN_MODE, handle);
+        if (rc == DOS_OK) return rc;
+        bool busy = false;
+        if (rc == DOS_ENOFILE) {
+            rc = create_empty(path, &busy);
+            if (rc == DOS_OK) {
+                if (++immediate <= MAX_IMMEDIATE) {
+                    waited -= SEQ_RETRY_SLEEP_MS;
+                    continue;
+                }
+                busy = true;
+                rc = DOS_ENOFILE;
+            }
+        } else if (rc == DOS_EACCESS || rc == DOS_ESHARE) {
+            busy = held_by_another(path, true);
+        }
+        if (!busy || waited >= SEQ_RETRY_TOTAL_MS) return rc;
+        clock_sleep_ms(SEQ_RETRY_SLEEP_MS);
+    }
+}
+
+uint16_t draw(const char* path, double start, double* number) {
+    int16_t handle = -1;
+    uint16_t rc = open_exclusive(path, &handle);
+    if (rc != DOS_OK) return rc;
+    uint8_t bytes[8] = {};
+    uint32_t done = 0;
+    rc = dos_read(handle, bytes, sizeof bytes, &done);
+    double next = start;
+    if (rc == DOS_OK && done == sizeof bytes) {
+        uint64_t bits = 0;
+        for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+        next = std::bit_cast<double>(bits) + 1;
+    }
+    if (rc == DOS_OK) {
+        uint64_t bits = std::bit_cast<uint64_t>(next);
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+        int64_t position = 0;
+        rc = dos_seek(handle, 0, DOS_SEEK_SET, &position);
+        if (rc == DOS_OK) rc = dos_write(handle, bytes, sizeof bytes, &done);
+        if (rc == DOS_OK && done != sizeof bytes) rc = DOS_EDISK_FULL;
+    }
+    uint16_t closed = dos_close(handle);
+    if (rc == DOS_OK) rc = closed;
+    if (rc == DOS_OK) *number = next;
+    return rc;
+}
+
+}  // namespace
+
+uint16_t seq_next_number(const char* path, double start, double* number) {
+    uint16_t rc = draw(path, start, number);
+    if (rc != DOS_OK && seq_report_hook != nullptr) seq_report_hook(rc, path);
+    return rc;
+}
