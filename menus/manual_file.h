@@ -32,6 +32,8 @@
 #include <vector>
 
 constexpr size_t MAN_HEADER_SIZE = 16;
+// Visible width of a manual line: the text window on an 80-column screen.
+constexpr int MAN_LINE_WIDTH = 78;
 // Lines of a page that are read and shown.
 constexpr int MAN_PAGE_LINES = 100;
 // Highest page or chapter number: the prompts take four digits.
