@@ -1,0 +1,537 @@
+#include "platform/dos_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/dos_fault_internal.h"
+#include "platform/dos_file_info.h"
+#include "platform/dos_path_internal.h"
+
+// DOS handles are indexes into a table of our own. Each entry names a Linux
+// descriptor; duplicates get descriptors of their own (fcntl F_DUPFD, never
+// dup2, so no descriptor the process uses elsewhere is ever closed) that
+// share one open file description. Region locks are Linux open-file-
+// description locks: they belong to the open file, survive duplication, end
+// with the last descriptor of it, and the kernel drops them when a process
+// dies. The open file's list of held regions is shared by its handles.
+//
+// Share modes are kept as shared locks on marker bytes far past any data:
+// every open says what it does (reads, writes) and what it denies, and a
+// new open first looks for markers that refuse it. A short exclusive lock
+// on a further byte makes the look-and-mark step atomic between stations.
+
+namespace {
+
+constexpr int64_t SHARE_BASE = int64_t{1} << 62;
+constexpr int64_t MARK_READS = SHARE_BASE + 0;
+constexpr int64_t MARK_WRITES = SHARE_BASE + 1;
+constexpr int64_t MARK_DENIES_READ = SHARE_BASE + 2;
+constexpr int64_t MARK_DENIES_WRITE = SHARE_BASE + 3;
+constexpr int64_t MARK_GATE = SHARE_BASE + 4;
+
+struct open_file {
+    std::vector<std::pair<int64_t, int64_t>> held; // locked regions: offset, length
+};
+
+struct handle_entry {
+    bool used = false;
+    int fd = -1;      // -1: the null device (AUX, PRN)
+    bool owned = false; // the descriptor is ours to close
+    bool device = false;
+    bool can_read = false;
+    bool can_write = false;
+    std::shared_ptr<open_file> file;
+};
+
+struct handle_table {
+    bool ready = false;
+    std::array<handle_entry, DOS_MAX_HANDLES> entries;
+};
+
+handle_table g_handles;
+
+void ensure_ready() {
+    if (g_handles.ready) {
+        return;
+    }
+    g_handles.ready = true;
+    // 0 standard input, 1 standard output, 2 standard error, 3 AUX, 4 PRN.
+    for (int h = 0; h < 5; ++h) {
+        handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
+        e.used = true;
+        e.device = true;
+        e.fd = h < 3 ? h : -1;
+        e.can_read = h != 1 && h != 2 && h != 4;
+        e.can_write = h != 0;
+    }
+}
+
+handle_entry* entry_of(int16_t handle) {
+    ensure_ready();
+    if (handle < 0 || handle >= DOS_MAX_HANDLES) {
+        return nullptr;
+    }
+    handle_entry* e = &g_handles.entries[static_cast<size_t>(handle)];
+    return e->used ? e : nullptr;
+}
+
+int16_t free_handle() {
+    ensure_ready();
+    for (int16_t h = 0; h < DOS_MAX_HANDLES; ++h) {
+        if (!g_handles.entries[static_cast<size_t>(h)].used) {
+            return h;
+        }
+    }
+    return -1;
+}
+
+int ofd_lock(int fd, int cmd, short type, int64_t offset, int64_t length) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    return fcntl(fd, cmd, &fl);
+}
+
+// True when another open file holds a lock touching the region.
+bool locked_by_other(int fd, int64_t offset, int64_t length) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = offset;
+    fl.l_len = length;
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+        return false;
+    }
+    return fl.l_type != F_UNLCK;
+}
+
+// Applies the share mode of a new open to fd: DOS_EACCESS when another open
+// of the file refuses it (or it refuses one), else marks it.
+uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_write, bool fd_writable) {
+    bool gated = fd_writable && ofd_lock(fd, F_OFD_SETLKW, F_WRLCK, MARK_GATE, 1) == 0;
+    uint16_t rc = DOS_OK;
+    if ((reads && locked_by_other(fd, MARK_DENIES_READ, 1)) ||
+        (writes && locked_by_other(fd, MARK_DENIES_WRITE, 1)) ||
+        (deny_read && locked_by_other(fd, MARK_READS, 1)) ||
+        (deny_write && locked_by_other(fd, MARK_WRITES, 1))) {
+        rc = DOS_EACCESS;
+    } else {
+        // A descriptor opened for writing only cannot hold shared locks; such
+        // an open (rare: a file without read permission) goes unmarked.
+        const std::pair<bool, int64_t> marks[] = {
+            {reads, MARK_READS}, {writes, MARK_WRITES},
+            {deny_read, MARK_DENIES_READ}, {deny_write, MARK_DENIES_WRITE}};
+        for (const auto& [wanted, offset] : marks) {
+            if (wanted) {
+                ofd_lock(fd, F_OFD_SETLK, F_RDLCK, offset, 1);
+            }
+        }
+    }
+    if (gated) {
+        ofd_lock(fd, F_OFD_SETLK, F_UNLCK, MARK_GATE, 1);
+    }
+    return rc;
+}
+
+uint16_t install(int fd, bool can_read, bool can_write, int16_t* handle) {
+    int16_t h = free_handle();
+    if (h < 0) {
+        close(fd);
+        return DOS_ETOOMANY;
+    }
+    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
+    e = handle_entry{};
+    e.used = true;
+    e.fd = fd;
+    e.owned = true;
+    e.can_read = can_read;
+    e.can_write = can_write;
+    e.file = std::make_shared<open_file>();
+    *handle = h;
+    return DOS_OK;
+}
+
+bool has_wildcard(const char* path) {
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '*' || *p == '?') return true;
+    }
+    return false;
+}
+
+uint16_t resolve_file(const char* path, dos_parsed_path* parsed) {
+    if (path == nullptr || *path == '\0' || has_wildcard(path)) {
+        return DOS_ENOFILE;
+    }
+    return dos_path_parse_entry(path, parsed);
+}
+
+// Opens path for the given DOS access; the descriptor is read/write where
+// the file allows it, so that region locks work on read-only handles too.
+uint16_t open_descriptor(const std::string& path, bool reads, bool writes, int extra_flags, mode_t mode,
+                         int* fd_out, bool* fd_writable) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | extra_flags, mode);
+    *fd_writable = true;
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && extra_flags == 0 && !(reads && writes)) {
+        fd = open(path.c_str(), (writes ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+        *fd_writable = writes;
+    }
+    if (fd < 0) {
+        return dos_error_from_errno(errno);
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        return DOS_EACCESS;
+    }
+    *fd_out = fd;
+    return DOS_OK;
+}
+
+} // namespace
+
+uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+    dos_parsed_path parsed;
+    uint16_t rc = resolve_file(path, &parsed);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    mode_t mode = (attributes & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
+    int fd = -1;
+    bool writable = false;
+    rc = open_descriptor(parsed.linux_path, true, true, O_CREAT, mode, &fd, &writable);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    // Compatibility mode, read/write. The file is cut only once the share
+    // check passed: another station's open file is never truncated.
+    rc = claim_share(fd, true, true, true, true, writable);
+    if (rc == DOS_OK && ftruncate(fd, 0) != 0) {
+        rc = dos_error_from_errno(errno);
+    }
+    if (rc != DOS_OK) {
+        close(fd);
+        return rc;
+    }
+    return install(fd, true, true, handle);
+}
+
+uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
+    uint8_t access = mode & 0x07;
+    uint8_t share = mode & 0x70;
+    if (access > DOS_ACCESS_READ_WRITE || share > DOS_SHARE_DENY_NONE || (mode & 0x08) != 0) {
+        return DOS_EACCESS_CODE;
+    }
+    dos_parsed_path parsed;
+    uint16_t rc = resolve_file(path, &parsed);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    bool reads = access != DOS_ACCESS_WRITE;
+    bool writes = access != DOS_ACCESS_READ;
+    // Compatibility mode keeps the file to this open, as between stations
+    // on DOS: it refuses and is refused by every other open.
+    bool deny_read = share == DOS_SHARE_COMPAT || share == DOS_SHARE_DENY_ALL || share == DOS_SHARE_DENY_READ;
+    bool deny_write = share == DOS_SHARE_COMPAT || share == DOS_SHARE_DENY_ALL || share == DOS_SHARE_DENY_WRITE;
+    int fd = -1;
+    bool writable = false;
+    rc = open_descriptor(parsed.linux_path, reads, writes, 0, 0, &fd, &writable);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    rc = claim_share(fd, reads, writes, deny_read, deny_write, writable);
+    if (rc != DOS_OK) {
+        close(fd);
+        return rc;
+    }
+    return install(fd, reads, writes, handle);
+}
+
+uint16_t dos_close(int16_t handle) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    int rc = 0;
+    if (e->owned && e->fd >= 0) {
+        rc = close(e->fd);
+    }
+    *e = handle_entry{};
+    return rc == 0 || errno == EINTR ? uint16_t{DOS_OK} : dos_error_from_errno(errno);
+}
+
+uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) {
+    *done = 0;
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (!e->can_read) {
+        return DOS_EACCESS;
+    }
+    if (e->fd < 0) {
+        return DOS_OK;
+    }
+    if (!e->device) {
+        uint16_t fault = dos_fault_before_read();
+        if (fault != DOS_OK) {
+            return fault;
+        }
+        off_t pos = lseek(e->fd, 0, SEEK_CUR);
+        if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
+            return DOS_EACCESS;
+        }
+    }
+    auto* out = static_cast<unsigned char*>(buffer);
+    while (*done < count) {
+        ssize_t n = read(e->fd, out + *done, count - *done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            return *done > 0 ? uint16_t{DOS_OK} : dos_error_from_errno(errno);
+        }
+        if (n == 0) break;
+        *done += static_cast<uint32_t>(n);
+        if (e->device) break; // a console read ends with its line
+    }
+    return DOS_OK;
+}
+
+uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t* done) {
+    *done = 0;
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (!e->can_write) {
+        return DOS_EACCESS;
+    }
+    if (e->fd < 0) {
+        *done = count;
+        return DOS_OK;
+    }
+    uint32_t allowed = count;
+    if (!e->device) {
+        uint16_t fault = dos_fault_before_write(&allowed);
+        if (fault != DOS_OK) {
+            return fault;
+        }
+        off_t pos = lseek(e->fd, 0, SEEK_CUR);
+        if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
+            return DOS_EACCESS;
+        }
+        if (count == 0) {
+            // A write of no bytes sets the file's length to the position.
+            if (pos < 0 || ftruncate(e->fd, pos) != 0) {
+                return dos_error_from_errno(errno);
+            }
+            dos_fault_after_write();
+            return DOS_OK;
+        }
+    }
+    const auto* in = static_cast<const unsigned char*>(buffer);
+    while (*done < allowed) {
+        ssize_t n = write(e->fd, in + *done, allowed - *done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            // DOS reports a full disk as a short count, not as an error.
+            if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || *done > 0) break;
+            return dos_error_from_errno(errno);
+        }
+        if (n == 0) break;
+        *done += static_cast<uint32_t>(n);
+    }
+    if (!e->device) {
+        dos_fault_after_write();
+    }
+    return DOS_OK;
+}
+
+uint16_t dos_seek(int16_t handle, int64_t offset, dos_seek_origin origin, int64_t* position) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (origin > DOS_SEEK_END) {
+        return DOS_EINVAL_FUNCTION;
+    }
+    if (e->fd < 0 || e->device) {
+        if (position != nullptr) *position = 0;
+        return DOS_OK;
+    }
+    static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t pos = lseek(e->fd, offset, whence[origin]);
+    if (pos < 0) {
+        return dos_error_from_errno(errno);
+    }
+    if (position != nullptr) *position = pos;
+    return DOS_OK;
+}
+
+uint16_t dos_dup(int16_t handle, int16_t* copy) {
+    if (entry_of(handle) == nullptr) {
+        return DOS_EHANDLE;
+    }
+    int16_t h = free_handle();
+    if (h < 0) {
+        return DOS_ETOOMANY;
+    }
+    uint16_t rc = dos_force_dup(handle, h);
+    if (rc == DOS_OK) {
+        *copy = h;
+    }
+    return rc;
+}
+
+uint16_t dos_force_dup(int16_t handle, int16_t target) {
+    handle_entry* source = entry_of(handle);
+    if (source == nullptr || target < 0 || target >= DOS_MAX_HANDLES) {
+        return DOS_EHANDLE;
+    }
+    if (target == handle) {
+        return DOS_OK;
+    }
+    handle_entry copy = *source;
+    if (source->fd >= 0) {
+        // The lowest Linux descriptor that is free: never one in use.
+        copy.fd = fcntl(source->fd, F_DUPFD_CLOEXEC, 0);
+        if (copy.fd < 0) {
+            return dos_error_from_errno(errno);
+        }
+        copy.owned = true;
+    }
+    if (g_handles.entries[static_cast<size_t>(target)].used) {
+        dos_close(target);
+    }
+    g_handles.entries[static_cast<size_t>(target)] = std::move(copy);
+    return DOS_OK;
+}
+
+uint16_t dos_lock(int16_t handle, int64_t offset, int64_t length, bool unlock) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (e->fd < 0 || e->device || !e->file) {
+        return DOS_EINVAL_FUNCTION;
+    }
+    if (offset < 0 || length <= 0 || offset > SHARE_BASE - length) {
+        return DOS_EDATA;
+    }
+    auto& held = e->file->held;
+    if (unlock) {
+        for (size_t i = 0; i < held.size(); ++i) {
+            if (held[i].first == offset && held[i].second == length) {
+                if (ofd_lock(e->fd, F_OFD_SETLK, F_UNLCK, offset, length) != 0) {
+                    return dos_error_from_errno(errno);
+                }
+                held.erase(held.begin() + static_cast<long>(i));
+                return DOS_OK;
+            }
+        }
+        return DOS_ELOCK;
+    }
+    for (const auto& [o, l] : held) {
+        if (offset < o + l && o < offset + length) {
+            return DOS_ELOCK; // DOS refuses a region that overlaps one already held
+        }
+    }
+    int rc = ofd_lock(e->fd, F_OFD_SETLK, F_WRLCK, offset, length);
+    if (rc != 0 && errno == EBADF) {
+        // A descriptor that could only be opened for reading takes a shared
+        // lock, which still keeps every other station's lock out.
+        rc = ofd_lock(e->fd, F_OFD_SETLK, F_RDLCK, offset, length);
+    }
+    if (rc != 0) {
+        return errno == EAGAIN || errno == EACCES ? uint16_t{DOS_ELOCK} : dos_error_from_errno(errno);
+    }
+    held.emplace_back(offset, length);
+    return DOS_OK;
+}
+
+uint16_t dos_commit(int16_t handle) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (e->fd < 0 || e->device) {
+        return DOS_OK;
+    }
+    if (fsync(e->fd) != 0 && errno != EINVAL) {
+        return dos_error_from_errno(errno);
+    }
+    return DOS_OK;
+}
+
+uint16_t dos_delete(const char* path) {
+    dos_parsed_path parsed;
+    uint16_t rc = resolve_file(path, &parsed);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    struct stat st {};
+    if (lstat(parsed.linux_path.c_str(), &st) != 0) {
+        return dos_error_from_errno(errno);
+    }
+    if (S_ISDIR(st.st_mode) || access(parsed.linux_path.c_str(), W_OK) != 0) {
+        return DOS_EACCESS; // directories and read-only files are not deleted
+    }
+    if (unlink(parsed.linux_path.c_str()) != 0) {
+        return dos_error_from_errno(errno);
+    }
+    return DOS_OK;
+}
+
+uint16_t dos_rename(const char* from, const char* to) {
+    dos_parsed_path a;
+    dos_parsed_path b;
+    uint16_t rc = resolve_file(from, &a);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    rc = resolve_file(to, &b);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    if (a.drive != b.drive) {
+        return DOS_EDEVICE;
+    }
+    if (!a.last_exists) {
+        return DOS_ENOFILE;
+    }
+    // DOS never renames over an existing file; link-then-unlink would not
+    // work for directories, so the check is made first.
+    if (b.last_exists && a.linux_path != b.linux_path) {
+        return DOS_EACCESS;
+    }
+    if (rename(a.linux_path.c_str(), b.linux_path.c_str()) != 0) {
+        return dos_error_from_errno(errno);
+    }
+    return DOS_OK;
+}
+
+uint16_t dos_file_length(int16_t handle, int64_t* length) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    *length = 0;
+    if (e->fd < 0 || e->device) {
+        return DOS_OK;
+    }
+    struct stat st {};
+    if (fstat(e->fd, &st) != 0) {
+        return dos_error_from_errno(errno);
+    }
+    *length = st.st_size;
+    return DOS_OK;
+}
+
+bool dos_handle_is_open(int16_t handle) { return entry_of(handle) != nullptr; }
