@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -11,23 +10,17 @@
 
 #include "platform/dos_fault.h"
 #include "platform/dos_file.h"
+#include "tests/platform/dos_test_dir.h"
 
 namespace {
 
 // An operator file in a fresh directory: the STATUS record, then records.
-class LogonFile : public ::testing::Test {
+class LogonFile : public DosScratch {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/qklogonXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/ZN.PWD";
-    }
     void TearDown() override {
         dos_fault_set(nullptr);
         if (handle_ >= 0) dos_close(handle_);
-        std::remove(path_.c_str());
-        rmdir(dir_.c_str());
+        DosScratch::TearDown();
     }
     void write(const std::vector<pwd_record>& records, size_t extra = 0) {
         std::vector<uint8_t> bytes(PWD_RECORD_SIZE, 0);
@@ -37,18 +30,17 @@ protected:
             bytes.insert(bytes.end(), image, image + sizeof image);
         }
         bytes.resize(bytes.size() + extra, 'x');
-        std::ofstream(path_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+        std::ofstream(root + "/ZN.PWD", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                      static_cast<std::streamsize>(bytes.size()));
     }
     bool logon(const char* name, const char* password, sec_logon_match* match,
                const sec_master_password& master = {}) {
-        if (handle_ < 0) handle_ = sec_open_operator_file(("C:" + path_).c_str());
+        if (handle_ < 0) handle_ = sec_open_operator_file("D:\\ZN.PWD");
         char n[9], p[9];
         std::snprintf(n, sizeof n, "%-8s", name);
         std::snprintf(p, sizeof p, "%-8s", password);
         return sec_match_logon(n, p, master, handle_, match, nullptr);
     }
-    std::string dir_, path_;
     int16_t handle_ = -1;
 };
 
@@ -89,7 +81,7 @@ TEST_F(LogonFile, DeletedOperatorNeverMatches) {
 
 TEST_F(LogonFile, MissingFileAdmitsOnlyTheMaster) {
     sec_logon_match match{};
-    EXPECT_EQ(sec_open_operator_file(("C:" + path_).c_str()), -1);
+    EXPECT_EQ(sec_open_operator_file("D:\\ZN.PWD"), -1);
     EXPECT_FALSE(logon("ANN", "ROSE", &match));
     EXPECT_TRUE(logon("CHIEF", "boss", &match, master_of("BOSS")));
     EXPECT_STREQ(match.operator_name, "CHIEF   ");
@@ -108,14 +100,14 @@ TEST_F(LogonFile, StatusRecordOnlyAndPartialRecords) {
     dos_close(handle_);
     handle_ = -1;
     write({pwd_make_record("ANN", "ROSE", 3)});
-    truncate(path_.c_str(), PWD_RECORD_SIZE + 20);
+    truncate((root + "/ZN.PWD").c_str(), PWD_RECORD_SIZE + 20);
     EXPECT_FALSE(logon("ANN", "ROSE", &match));
 }
 
 TEST_F(LogonFile, FailedReadEndsTheSearch) {
     write({pwd_make_record("ANN", "ROSE", 3), pwd_make_record("BOB", "TULIP", 6)});
     sec_logon_match match{};
-    handle_ = sec_open_operator_file(("C:" + path_).c_str());
+    handle_ = sec_open_operator_file("D:\\ZN.PWD");
     ASSERT_GE(handle_, 0);
     // The second record's read fails: Bob is not found on Ann's bytes.
     dos_fault_plan plan;
@@ -129,12 +121,12 @@ TEST_F(LogonFile, FailedReadEndsTheSearch) {
 
 TEST_F(LogonFile, LogonOpensTheFileReadOnly) {
     write({pwd_make_record("ANN", "ROSE", 3)});
-    handle_ = sec_open_operator_file(("C:" + path_).c_str());
+    handle_ = sec_open_operator_file("D:\\ZN.PWD");
     ASSERT_GE(handle_, 0);
     uint32_t done = 0;
     EXPECT_NE(dos_write(handle_, "x", 1, &done), DOS_OK);
     // Another station may have it open at the same time.
-    const int16_t other = sec_open_operator_file(("C:" + path_).c_str());
+    const int16_t other = sec_open_operator_file("D:\\ZN.PWD");
     EXPECT_GE(other, 0);
     dos_close(other);
 }
