@@ -124,12 +124,12 @@ void clock_sleep_ms(int64_t ms) {
     if (ms <= 0) {
         return;
     }
+    if (clock_before_wait_hook != nullptr) {
+        clock_before_wait_hook();
+    }
     if (g_clock.virtual_clock) {
         g_clock.virtual_ms += ms;
         return;
-    }
-    if (clock_before_wait_hook != nullptr) {
-        clock_before_wait_hook();
     }
     timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {

@@ -33,8 +33,9 @@ uint32_t clock_ticks();
 // The local date and time of day now.
 void clock_wall(clock_wall_time* out);
 
-// Waits the given milliseconds. Real clock: blocks in the kernel (never
-// spins) after running the before-wait hook; virtual clock: moves the clock.
+// Waits the given milliseconds after running the before-wait hook (which
+// flushes the screen). Real clock: blocks in the kernel, never spins;
+// virtual clock: moves the clock.
 void clock_sleep_ms(int64_t ms);
 
 // Virtual clock only: lets time pass without a wait (headless <Wait MS>).
