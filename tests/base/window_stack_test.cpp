@@ -1,0 +1,434 @@
+// The window stack over a screen of our own: painting, frames, shadows,
+// clipping, moves, the message line, and a property test against a
+// from-scratch composition of the visible windows.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/windows.h"
+
+namespace {
+
+constexpr uint8_t SINGLE[8] = {0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, 0xDA};
+constexpr uint8_t NONE[8] = {};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(25); }
+    void TearDown() override { win_close_all(); }
+
+    void start(int rows) {
+        win_close_all();
+        // The screen lies inside a larger block so that a write past its end
+        // shows up in the guard bytes.
+        screen.assign(80 * rows * 2 + GUARD, GUARD_BYTE);
+        vid_setup_state(3, 80, rows, screen.data(), 0);
+        vid_fill_cells(static_cast<size_t>(80) * rows, ' ', 0x07, screen.data());
+        vid_background_char = 0xB0;
+        win_setup_stack();
+        win_background.fill_attr = 0x17;
+        win_redraw_all();
+    }
+    void expect_guard_intact() {
+        for (size_t i = vid_screen_bytes; i < screen.size(); ++i)
+            ASSERT_EQ(screen[i], GUARD_BYTE) << "screen memory overrun at " << i;
+    }
+    uint8_t ch(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2]; }
+    uint8_t attr(int column, int row) const { return screen[((row - 1) * 80 + column - 1) * 2 + 1]; }
+    std::string text(int column, int row, int count) const {
+        std::string s;
+        for (int i = 0; i < count; ++i) s += static_cast<char>(ch(column + i, row));
+        return s;
+    }
+    win_record* open(int x, int y, int w, int h, uint8_t fill = 0x1E, const uint8_t* border = SINGLE,
+                     uint8_t shadow = 0, const char* title = "", uint8_t title_pos = 1) {
+        EXPECT_EQ(win_open(1, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<uint8_t>(w),
+                           static_cast<uint8_t>(h), fill, 0x1F, shadow, border, title_pos, title),
+                  1);
+        return win_top;
+    }
+
+    static constexpr size_t GUARD = 64;
+    static constexpr uint8_t GUARD_BYTE = 0xAA;
+    std::vector<uint8_t> screen;
+};
+
+// A from-scratch composition: the background, then each visible window in
+// stack order with its frame and shadow, cut to the screen.
+std::vector<uint8_t> compose() {
+    const int columns = vid_columns, rows = vid_rows;
+    std::vector<uint8_t> out(static_cast<size_t>(columns) * rows * 2);
+    for (size_t i = 0; i < out.size(); i += 2) {
+        out[i] = vid_background_char;
+        out[i + 1] = win_background.fill_attr;
+    }
+    auto put = [&](int c, int r, int character, int attribute) {
+        if (c < 1 || c > columns || r < 1 || r > rows) return;
+        uint8_t* p = &out[((r - 1) * columns + c - 1) * 2];
+        if (character > 0) p[0] = static_cast<uint8_t>(character);
+        if (attribute > 0) p[1] = static_cast<uint8_t>(attribute);
+    };
+    for (win_record* w = win_bottom; w != nullptr; w = w->next) {
+        if (!w->visible) continue;
+        for (int r = 0; r < w->view_height; ++r)
+            for (int c = 0; c < w->view_width; ++c) {
+                const int bc = w->view_x - w->x + c, br = w->view_y - w->y + r;
+                const uint8_t* cell = w->cells + 2 * (br * w->width + bc);
+                put(w->view_x + c, w->view_y + r, cell[0], cell[1]);
+            }
+        int ox = w->view_x, oy = w->view_y, ow = w->view_width, oh = w->view_height;
+        if (w->border[0] != 0) {
+            char top[WIN_FRAME_TOP], bottom[WIN_FRAME_TOP], right[WIN_FRAME_LINE], left[WIN_FRAME_LINE];
+            win_frame_strings(w, top, bottom, right, left);
+            --ox, --oy, ow += 2, oh += 2;
+            for (int i = 0; i < oh; ++i) {
+                put(ox, oy + i, static_cast<uint8_t>(left[i]), w->border_attr);
+                put(ox + ow - 1, oy + i, static_cast<uint8_t>(right[i]), w->border_attr);
+            }
+            for (int i = 0; i < ow; ++i) {
+                put(ox + i, oy, static_cast<uint8_t>(top[i]), w->border_attr);
+                put(ox + i, oy + oh - 1, static_cast<uint8_t>(bottom[i]), w->border_attr);
+            }
+        }
+        if (w->shadow != 0) {
+            for (int i = 1; i <= oh; ++i) put(ox + ow, oy + i, -1, w->shadow);
+            for (int i = 1; i <= ow; ++i) put(ox + i, oy + oh, -1, w->shadow);
+        }
+    }
+    return out;
+}
+
+TEST(WindowFrames, TitlePlacement) {
+    struct {
+        int view_width;  // border line length = view width + 2
+        uint8_t pos;
+        const char* title;
+        int start;       // position of the title's first character, from 1
+    } cases[] = {
+        {10, 1, "ABCD", 5}, {10, 1, "ABC", 5}, {10, 1, "ABCDEFGHIJ", 2}, {10, 0, "AB", 2},
+        {10, 2, "AB", 10},  {10, 4, "AB", 6},  {10, 1, "ABCDEFGHIJKLMN", 2},
+    };
+    for (auto c : cases) {
+        win_record w{};
+        w.view_width = static_cast<uint8_t>(c.view_width);
+        w.view_height = 3;
+        std::memcpy(w.border, SINGLE, 8);
+        w.title_pos = c.pos;
+        std::strncpy(w.title, c.title, WIN_TITLE_MAX);
+        char top[WIN_FRAME_TOP], bottom[WIN_FRAME_TOP], right[WIN_FRAME_LINE], left[WIN_FRAME_LINE];
+        win_frame_strings(&w, top, bottom, right, left);
+        const std::string line = c.pos < 3 ? top : bottom;
+        const int length = c.view_width + 2;
+        ASSERT_EQ(static_cast<int>(line.size()), length);
+        const int shown = std::min<int>(static_cast<int>(std::strlen(c.title)), length - 2);
+        EXPECT_EQ(line.substr(c.start - 1, shown), std::string(c.title, shown)) << c.title;
+        EXPECT_EQ(static_cast<uint8_t>(line[0]), c.pos < 3 ? 0xDA : 0xC0);
+        EXPECT_EQ(static_cast<uint8_t>(line[length - 1]), c.pos < 3 ? 0xBF : 0xD9);
+    }
+}
+
+TEST(WindowFrames, TitleOnTheSidesAndNoneAbove11) {
+    win_record w{};
+    w.view_width = 4;
+    w.view_height = 6;
+    std::memcpy(w.border, SINGLE, 8);
+    std::strcpy(w.title, "XY");
+    char top[WIN_FRAME_TOP], bottom[WIN_FRAME_TOP], right[WIN_FRAME_LINE], left[WIN_FRAME_LINE];
+    w.title_pos = 7;
+    win_frame_strings(&w, top, bottom, right, left);
+    EXPECT_EQ(std::string(left).substr(3, 2), "XY");  // (8 - 2 + 2) / 2 = 4
+    w.title_pos = 11;
+    win_frame_strings(&w, top, bottom, right, left);
+    EXPECT_EQ(std::string(right).substr(5, 2), "XY");
+    w.title_pos = 12;
+    win_frame_strings(&w, top, bottom, right, left);
+    EXPECT_EQ(std::string(top).find("XY"), std::string::npos);
+    EXPECT_EQ(std::string(right).find("XY"), std::string::npos);
+}
+
+TEST(WindowAttrs, ReverseAndVisibleLength) {
+    EXPECT_EQ(win_reverse_attr(0x1E), 0x61);
+    EXPECT_EQ(win_reverse_attr(0x70), 0x0F);
+    EXPECT_EQ(win_reverse_attr(0x4F), 0x74);
+    EXPECT_EQ(win_reverse_attr(0x9E), 0xE1);  // blink stays
+    EXPECT_EQ(win_visible_length("AB\xFF\x01\x05x"), 7u);
+    EXPECT_EQ(win_visible_length("\xFF\x02\x1EOK"), 2u);
+}
+
+TEST_F(WindowTest, OpenRefusesImpossibleSizesAndPlacesWindowsOffTheScreen) {
+    EXPECT_EQ(win_open(1, 1, 1, 0, 5, 0x1E, 0x1F, 0, NONE, 0, ""), 0);
+    EXPECT_EQ(win_open(1, 1, 1, 81, 5, 0x1E, 0x1F, 0, NONE, 0, ""), 0);
+    EXPECT_EQ(win_open(1, 1, 1, 5, 26, 0x1E, 0x1F, 0, NONE, 0, ""), 0);
+    win_record* far_left = open(-20, 3, 10, 2);
+    EXPECT_EQ(far_left->x, 1);
+    win_record* partly = open(-3, 3, 10, 2, 0x2E, NONE);
+    EXPECT_EQ(partly->x, -3);
+    win_write("0123456789", 0x2E, 1, 1, partly);
+    win_set_visible(1, partly);
+    EXPECT_EQ(text(1, 3, 7), "456789\xB0");
+    expect_guard_intact();
+}
+
+TEST_F(WindowTest, HidingTheTopRestoresWhatLiesUnderItShadowIncluded) {
+    win_record* below = open(5, 5, 20, 6, 0x1E, SINGLE, 0x08);
+    win_write("below", 0x1E, 1, 1, below);
+    win_set_visible(1, below);
+    const std::vector<uint8_t> before(screen.begin(), screen.begin() + vid_screen_bytes);
+    win_record* top = open(15, 8, 30, 8, 0x4F, SINGLE, 0x07, " Top ");
+    win_set_visible(1, top);
+    EXPECT_NE(std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes), before);
+    EXPECT_EQ(attr(46, 10), 0x07);  // the shadow's column right of the frame
+    win_set_visible(0, top);
+    EXPECT_EQ(std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes), before);
+}
+
+TEST_F(WindowTest, ClosingAMiddleWindowLeavesTheTopUntouched) {
+    win_record* a = open(2, 2, 20, 5);
+    win_set_visible(1, a);
+    win_record* b = open(10, 4, 20, 5, 0x2F);
+    win_set_visible(1, b);
+    win_record* c = open(30, 6, 20, 5, 0x3F);
+    win_write("top", 0x3F, 1, 1, c);
+    win_set_visible(1, c);
+    win_close(&b);
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(text(30, 6, 3), "top");
+    EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes));
+}
+
+TEST_F(WindowTest, MoveStepUpIsRefusedWhenOnlyRowOneIsLeft) {
+    win_record* w = open(5, 1, 10, 1, 0x1E, NONE);
+    win_set_visible(1, w);
+    win_move_step(WIN_UP, w);
+    EXPECT_EQ(w->view_y, 1);
+    win_move_step(WIN_DOWN, w);
+    EXPECT_EQ(w->view_y, 2);
+    win_move_step(WIN_UP, w);
+    win_move_step(WIN_UP, w);
+    EXPECT_EQ(w->view_y, 1);
+}
+
+TEST_F(WindowTest, ResizeOutsideTheBufferChangesNothing) {
+    win_record* w = open(5, 5, 10, 4);
+    win_set_visible(1, w);
+    win_resize(0, 0, 1, 0, w);
+    EXPECT_EQ(w->view_width, 10);
+    win_resize(-2, -1, -2, 0, w);
+    EXPECT_EQ(w->view_x, 7);
+    EXPECT_EQ(w->view_y, 6);
+    EXPECT_EQ(w->view_width, 6);
+    EXPECT_EQ(w->view_height, 3);
+    EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes));
+}
+
+TEST_F(WindowTest, WideBorderShowsTheMiddleAlignedWithTheWindow) {
+    win_record* w = open(1, 3, 80, 3, 0x1E, SINGLE, 0, "Title");
+    win_set_visible(1, w);
+    // Both corners fall off the screen; the top line's middle stays aligned.
+    EXPECT_EQ(ch(1, 2), 0xC4);
+    EXPECT_EQ(ch(80, 2), 0xC4);
+    EXPECT_EQ(ch(1, 3), ' ');
+    EXPECT_EQ(text(38, 2, 5), "Title");  // (82 - 5 + 2) / 2 = 39 -> column 38
+    expect_guard_intact();
+}
+
+// Text past a window's edge, partly off-screen windows and views smaller
+// than the buffer: only the cells in the view and on the screen are shown.
+TEST_F(WindowTest, WritesAreClippedToTheScreenAndTheView) {
+    struct {
+        int x, y, w, h;
+        int col, row;
+        const char* text;
+    } cases[] = {
+        {75, 3, 10, 3, 1, 1, "abcdefghijklmnopqrstuvwxyz"},  // off the right
+        {-4, 3, 10, 3, 1, 1, "abcdefghijklmnopqrstuvwxyz"},  // off the left
+        {10, 24, 10, 3, 1, 1, "abcdefghijklmnopqrstuvwxyz"}, // off the bottom
+        {10, -1, 10, 3, 1, 1, "abcdefghijklmnopqrstuvwxyz"}, // off the top
+        {70, 22, 20, 10, 5, 2, "\xFF\x01\xC8z"},             // off two edges at once
+    };
+    for (auto c : cases) {
+        start(25);
+        win_record* below = open(1, 1, 80, 25, 0x17, NONE);
+        win_set_visible(1, below);
+        win_record* w = open(c.x, c.y, c.w, c.h, 0x1E, SINGLE, 0x08);
+        win_set_visible(1, w);
+        win_write(c.text, 0x4E, c.col, c.row, w);
+        win_set_attr_run(300, 0x5A, c.col, c.row, w);
+        expect_guard_intact();
+        EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes))
+            << c.x << "," << c.y;
+        // A write into the window below lands in the image too.
+        win_write(c.text, 0x4E, 1, 1, below);
+        win_refresh(w);
+        EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes));
+    }
+    // A view smaller than the buffer hides the rest of the buffer.
+    start(25);
+    win_record* w = open(10, 5, 20, 5, 0x1E, NONE);
+    win_resize(-5, -1, -5, -1, w);
+    win_set_visible(1, w);
+    win_write("0123456789012345678901234567890123456789", 0x4E, 1, 1, w);
+    EXPECT_EQ(ch(10, 5), 0xB0);
+    EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes));
+    // No window: straight to the screen, cut at its end.
+    win_write("\xFF\x01\xFFz\xFF\x01\xFFz", 0x1E, 70, 25, nullptr);
+    win_set_attr_run(500, 0x1E, 70, 25, nullptr);
+    win_write("x", 0x1E, 0, 1, nullptr);
+    expect_guard_intact();
+}
+
+TEST_F(WindowTest, ImageIsSizedForEveryScreenHeight) {
+    for (int rows : {25, 43, 50}) {
+        start(rows);
+        win_record* w = open(1, rows - 2, 80, 3, 0x1E, SINGLE, 0x08);
+        win_set_visible(1, w);
+        win_record* t = open(3, rows - 1, 40, 2, 0x2E, SINGLE, 0x08);
+        win_set_visible(1, t);
+        win_to_top(w);
+        expect_guard_intact();
+        EXPECT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes));
+    }
+}
+
+TEST_F(WindowTest, MessageLinePlacementAndCut) {
+    const std::string long_text(80, 'm');
+    win_message_line(nullptr, long_text.c_str());
+    ASSERT_NE(win_message_window, nullptr);
+    EXPECT_EQ(win_message_window->width, 80);  // 76 characters + 4
+    EXPECT_EQ(win_message_window->x, 1);
+    EXPECT_EQ(ch(1, 1), 0x10);
+    EXPECT_EQ(attr(1, 1), 0xCF);
+    EXPECT_EQ(text(3, 1, 76), std::string(76, 'm'));
+    EXPECT_EQ(ch(80, 1), 0x11);
+
+    struct {
+        int x, y, w, h;
+        int column, row;  // 0: nothing shown
+    } cases[] = {
+        {1, 5, 10, 5, 80 - 2 - 3, 1},   // clear of row 1: top right
+        {70, 1, 11, 5, 1, 1},           // covers the top right: top left
+        {1, 1, 80, 5, 1, 25},           // covers all of row 1: bottom left
+        {1, 1, 80, 25, 0, 0},           // covers everything: nothing
+        {1, 1, 20, 25, 75, 1},          // clear of the top right corner: top right
+    };
+    for (auto c : cases) {
+        win_record ref{};
+        ref.x = static_cast<int16_t>(c.x);
+        ref.y = static_cast<int16_t>(c.y);
+        ref.width = static_cast<uint8_t>(c.w);
+        ref.height = static_cast<uint8_t>(c.h);
+        win_message_line(&ref, "Hi");
+        if (c.column == 0) {
+            EXPECT_EQ(win_message_window, nullptr);
+            continue;
+        }
+        ASSERT_NE(win_message_window, nullptr) << c.x << "," << c.y;
+        EXPECT_EQ(win_message_window->x, c.column);
+        EXPECT_EQ(win_message_window->y, c.row);
+    }
+    win_message_line(nullptr, "");
+    EXPECT_EQ(win_message_window, nullptr);
+}
+
+// A message box closed from outside is forgotten: the next message does not
+// touch it.
+TEST_F(WindowTest, MessageWindowClosedElsewhereIsForgotten) {
+    win_message_line(nullptr, "first");
+    win_record* copy = win_message_window;
+    win_close(&copy);
+    EXPECT_EQ(win_message_window, nullptr);
+    win_message_line(nullptr, "second");
+    ASSERT_NE(win_message_window, nullptr);
+    win_close_all();
+    EXPECT_EQ(win_message_window, nullptr);
+    win_message_line(nullptr, "third");
+    EXPECT_NE(win_message_window, nullptr);
+    win_message_line(nullptr, "");
+    EXPECT_EQ(win_bottom, nullptr);
+}
+
+TEST_F(WindowTest, OwnerSlotIsClearedByAnyClose) {
+    win_record* slot = open(2, 2, 5, 5);
+    slot->owner = &slot;
+    win_close_all();
+    EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(WindowTest, ScrollCellsAndRecolour) {
+    win_record* w = open(5, 5, 4, 3, 0x1E, NONE);
+    win_write("abcdefghijkl", 0x1E, 1, 1, w);
+    win_set_visible(1, w);
+    win_scroll(1, w);
+    EXPECT_EQ(text(5, 5, 4), "efgh");
+    EXPECT_EQ(text(5, 7, 4), "    ");
+    win_scroll(0, w);
+    EXPECT_EQ(text(5, 5, 4), "    ");
+    EXPECT_EQ(text(5, 6, 4), "efgh");
+    char chars[8], attrs[8];
+    EXPECT_EQ(win_read_cells(3, 2, 10, chars, attrs, w), 2);
+    EXPECT_STREQ(chars, "gh");
+    EXPECT_EQ(win_read_cells(5, 2, 1, chars, attrs, w), 0);
+    win_write_cells(1, 2, 2, "XY", "\x4F\x4F", w);
+    EXPECT_EQ(text(5, 6, 4), "XYgh");
+    EXPECT_EQ(attr(5, 6), 0x4F);
+    win_recolour_fill(0x2A, w);
+    EXPECT_EQ(attr(7, 6), 0x2A);
+    EXPECT_EQ(attr(5, 6), 0x4F);
+}
+
+// Random sequences of operations leave the screen equal to a composition
+// from scratch of the visible windows over the background.
+TEST_F(WindowTest, PropertyScreenEqualsFreshComposition) {
+    std::mt19937 random(20261231);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int round = 0; round < 40; ++round) {
+        start(pick(0, 1) ? 25 : 50);
+        std::vector<win_record*> windows;
+        for (int step = 0; step < 120; ++step) {
+            const int op = windows.empty() ? 0 : pick(0, 9);
+            win_record* w = windows.empty() ? nullptr : windows[pick(0, static_cast<int>(windows.size()) - 1)];
+            switch (op) {
+                case 0: {
+                    const bool bordered = pick(0, 2) != 0;
+                    const int width = pick(1, bordered ? 60 : 80), height = pick(1, vid_rows - 2);
+                    char title[16];
+                    std::snprintf(title, sizeof title, "W%d", step);
+                    if (win_open(static_cast<uint8_t>(step), static_cast<int16_t>(pick(-30, 85)),
+                                 static_cast<int16_t>(pick(-10, vid_rows + 3)), static_cast<uint8_t>(width),
+                                 static_cast<uint8_t>(height), static_cast<uint8_t>(pick(1, 255)),
+                                 static_cast<uint8_t>(pick(1, 255)), pick(0, 1) ? 0x08 : 0,
+                                 bordered ? SINGLE : NONE, static_cast<uint8_t>(pick(0, 13)), title)) {
+                        windows.push_back(win_top);
+                        win_write("Hello\xFF\x01\x10-there", static_cast<uint8_t>(pick(1, 255)), pick(1, width),
+                                  pick(1, height), win_top);
+                    }
+                    break;
+                }
+                case 1: case 2: win_set_visible(1, w); break;
+                case 3: win_set_visible(0, w); break;
+                case 4: win_move_step(pick(0, 3), w); break;
+                case 5: win_to_top(w); break;
+                case 6: win_resize(pick(-2, 1), pick(-2, 1), pick(-2, 1), pick(-2, 1), w); break;
+                case 7: win_move_to(pick(-10, 85), pick(-5, vid_rows + 2), w); break;
+                case 8: {
+                    std::erase(windows, w);
+                    win_close(&w);
+                    break;
+                }
+                case 9:
+                    // Writing into the top window is always safe to show.
+                    win_write("top\xFF\x02\x4E!", static_cast<uint8_t>(pick(1, 255)), pick(1, win_top->width),
+                              pick(1, win_top->height), win_top);
+                    break;
+            }
+            ASSERT_NO_FATAL_FAILURE(expect_guard_intact());
+            ASSERT_EQ(compose(), std::vector<uint8_t>(screen.begin(), screen.begin() + vid_screen_bytes))
+                << "round " << round << " step " << step << " op " << op;
+        }
+    }
+}
+
+}  // namespace
