@@ -119,6 +119,7 @@ void headless_pump() {
             }
             bios_keyboard_push(item.keystroke);
             ++g_run.next;
+            return; // what follows waits until this key is read
         }
     }
 }
