@@ -1,6 +1,7 @@
 #include "base/window_services.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 void* win_services_alloc(size_t size) {
@@ -25,3 +26,10 @@ void win_services_hidden_cursor(uint8_t record[4]) {
 }
 void win_services_hide_cursor() {}
 bool win_services_key_waiting() { return true; }
+uint8_t win_services_read_key() { return 27; }
+void win_services_delay_ms(int) {}
+void win_services_search(char* destination, const char* name, const char*) {
+    std::strncpy(destination, name, 79);
+    destination[79] = 0;
+}
+const char* win_services_search_list() { return ""; }

@@ -18,3 +18,13 @@ void win_services_hide_cursor();
 
 // True when the key-poll hook reports a waiting key.
 bool win_services_key_waiting();
+
+// Waits for and returns a key through the key-read hook.
+uint8_t win_services_read_key();
+// Waits the given milliseconds.
+void win_services_delay_ms(int ms);
+// The full path of the file found along the search list (the current
+// directory first), or an empty text.
+void win_services_search(char* destination, const char* name, const char* list);
+// The library's search list.
+const char* win_services_search_list();

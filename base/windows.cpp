@@ -14,6 +14,8 @@ win_record win_background{};
 uint8_t* win_image = nullptr;
 uint8_t win_restore_from_image = 1;
 
+static uint32_t last_serial = 0;
+
 namespace {
 
 constexpr uint8_t BLANK = ' ';
@@ -127,7 +129,6 @@ void set_cursor_position(win_record* w, int row, int column) {
 
 void free_window(win_record* w) {
     if (w == win_message_window) win_message_window = nullptr;
-    if (w->owner != nullptr && *w->owner == w) *w->owner = nullptr;
     win_services_free(w->cells);
     win_services_free(w);
 }
@@ -345,6 +346,7 @@ int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, ui
     w->view_y = y;
     w->view_width = width;
     w->view_height = height;
+    w->serial = ++last_serial;
     link_on_top(w);
     win_services_hidden_cursor(w->cursor);
     set_cursor_position(w, w->view_y, w->view_x);
@@ -362,6 +364,13 @@ void win_close(win_record** window) {
     *window = nullptr;
     free_window(w);
     if (win_top != nullptr) win_services_move_cursor(win_top->cursor);
+}
+
+win_record* win_find_open(const win_record* window, uint32_t serial) {
+    if (window == nullptr) return nullptr;
+    for (win_record* w = win_bottom; w != nullptr; w = w->next)
+        if (w == window && w->serial == serial) return w;
+    return nullptr;
 }
 
 void win_close_all() {

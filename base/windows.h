@@ -60,10 +60,11 @@ struct win_record {
     uint8_t visible;                     // 1 while shown
     win_record* next;                    // the window above (none for the top)
     win_record* previous;                // the window below (none for the bottom)
-    // The pointer that holds this window for its owner (a screen set's
-    // slot), set to none when the window is closed by any path; none when
-    // the owner keeps no such pointer.
-    win_record** owner;
+    // A number no other window of this run has had, so that a holder of a
+    // window pointer (a screen set) can tell whether the window it loaded is
+    // still open or was closed elsewhere (win_close_all, an outside
+    // win_close) and its memory perhaps reused.
+    uint32_t serial;
 };
 
 // --- Library state ---------------------------------------------------------
@@ -74,6 +75,9 @@ extern win_record* win_message_window;  // the box of win_message_line, none whe
 extern win_record win_background;       // the composed image as a window: never in the stack
 extern uint8_t* win_image;              // vid_columns x vid_rows cells
 extern uint8_t win_restore_from_image;  // off: uncovered areas become blanks in attribute 15
+
+// The window when it is still open with that serial, else none.
+win_record* win_find_open(const win_record* window, uint32_t serial);
 
 // Empties the stack (closing what it holds), forgets the message window and
 // builds the background window with an image the size of the screen, filled

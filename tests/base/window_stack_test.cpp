@@ -350,11 +350,14 @@ TEST_F(WindowTest, MessageWindowClosedElsewhereIsForgotten) {
     EXPECT_EQ(win_bottom, nullptr);
 }
 
-TEST_F(WindowTest, OwnerSlotIsClearedByAnyClose) {
-    win_record* slot = open(2, 2, 5, 5);
-    slot->owner = &slot;
+TEST_F(WindowTest, ClosedWindowsAreNoLongerFoundBySerial) {
+    win_record* a = open(2, 2, 5, 5);
+    const uint32_t serial = a->serial;
+    EXPECT_EQ(win_find_open(a, serial), a);
     win_close_all();
-    EXPECT_EQ(slot, nullptr);
+    win_record* b = open(2, 2, 5, 5);  // may reuse a's memory
+    EXPECT_EQ(win_find_open(a, serial), nullptr);
+    EXPECT_NE(b->serial, serial);
 }
 
 TEST_F(WindowTest, ScrollCellsAndRecolour) {
