@@ -1,0 +1,242 @@
+#include "engine/index_file.h"
+
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "engine/page_cache.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+bool latched() { return eng_error_latched != 0; }
+
+int clamp_key_length(int key_length) {
+    if (key_length > ENG_MAX_KEY_LENGTH) return ENG_MAX_KEY_LENGTH;
+    if (key_length < 1) return 1;
+    return key_length;
+}
+
+void copy_key(char* out, const char* key) {
+    std::memcpy(out, key, std::strlen(key) + 1);
+}
+
+bool root_ok(const idx_file_block* index) {
+    return index->root == 0 || (index->root >= 1 && index->root < index->file.records_in_file);
+}
+
+// Adds a path entry; false (index damaged) when the path is full: a tree of
+// order 18 is never that deep, so the pages must form a cycle or a chain.
+bool push(idx_file_block* index, int32_t page, int32_t item) {
+    if (index->path_depth >= ENG_PATH_DEPTH) {
+        idx_damaged(index, page);
+        return false;
+    }
+    index->path[index->path_depth++] = {page, item};
+    return true;
+}
+
+idx_path_entry& top(idx_file_block* index) { return index->path[index->path_depth - 1]; }
+
+void give(const idx_item& item, int32_t* record, char* key) {
+    *record = item.record;
+    copy_key(key, item.key);
+}
+
+// Walks down to the key (with data record number 0, so that with
+// duplicates the walk ends left of all equal keys). Found: the record
+// number and a path to the item. Not found: a path naming the greatest key
+// less than the given one, or no position.
+void locate(idx_file_block* index, int32_t* record, const char* key) {
+    eng_ok = 0;
+    index->path_depth = 0;
+    int32_t page = index->root;
+    while (page != 0) {
+        if (!push(index, page, 0)) return;
+        idx_page* p = idx_get_page(index, page);
+        if (p == nullptr) return;
+        int found = 0;
+        int less = 0;
+        if (idx_search_page(*p, key, 0, index->duplicates != 0, &found, &less)) {
+            *record = p->items[found].record;
+            top(index).item = found;
+            eng_ok = 1;
+            return;
+        }
+        top(index).item = less;
+        page = p->items[less].child;
+    }
+    while (index->path_depth > 1 && top(index).item == 0) --index->path_depth;
+    if (index->path_depth == 1 && top(index).item == 0) index->path_depth = 0;
+}
+
+void next_step(idx_file_block* index, int32_t* record, char* key) {
+    int32_t page = index->root;
+    if (index->path_depth > 0) {
+        idx_page* p = idx_get_page(index, top(index).page);
+        if (p == nullptr) return;
+        page = p->items[top(index).item].child;
+    }
+    while (page != 0) {
+        if (!push(index, page, 0)) return;
+        idx_page* p = idx_get_page(index, page);
+        if (p == nullptr) return;
+        page = p->leftmost();
+    }
+    if (index->path_depth != 0) {
+        idx_page* p = idx_get_page(index, top(index).page);
+        if (p == nullptr) return;
+        while (index->path_depth > 1 && top(index).item >= p->count) {
+            --index->path_depth;
+            p = idx_get_page(index, top(index).page);
+            if (p == nullptr) return;
+        }
+        if (top(index).item >= p->count) {
+            index->path_depth = 0;
+        } else {
+            ++top(index).item;
+            give(p->items[top(index).item], record, key);
+        }
+    }
+    eng_ok = index->path_depth != 0;
+}
+
+void prev_step(idx_file_block* index, int32_t* record, char* key) {
+    int32_t page = index->root;
+    if (index->path_depth > 0) {
+        idx_page* p = idx_get_page(index, top(index).page);
+        if (p == nullptr) return;
+        if (top(index).item > p->count) top(index).item = p->count;  // changed meanwhile
+        if (top(index).item < 1) {
+            index->path_depth = 0;
+            eng_ok = 0;
+            return;
+        }
+        --top(index).item;
+        page = p->items[top(index).item].child;
+    }
+    while (page != 0) {
+        idx_page* p = idx_get_page(index, page);
+        if (p == nullptr) return;
+        if (!push(index, page, p->count)) return;
+        page = p->items[p->count].child;
+    }
+    while (index->path_depth > 1 && top(index).item == 0) --index->path_depth;
+    if (index->path_depth != 0) {
+        if (top(index).item == 0) {
+            index->path_depth = 0;
+        } else {
+            idx_page* p = idx_get_page(index, top(index).page);
+            if (p == nullptr) return;
+            if (top(index).item > p->count) {
+                index->path_depth = 0;
+            } else {
+                give(p->items[top(index).item], record, key);
+            }
+        }
+    }
+    eng_ok = index->path_depth != 0;
+}
+
+// Public index operation with the index retry count.
+template <class Step>
+void index_operation(idx_file_block* index, char* key, Step&& step) {
+    eng_run(eng_index_retries, [&] {
+        idx_refresh(index);
+        if (latched() || (key != nullptr && !idx_prepare_key(index, key))) return;
+        step();
+    });
+}
+
+}  // namespace
+
+void idx_damaged(idx_file_block* index, int32_t page) {
+    index->path_depth = 0;
+    eng_error = ENG_E_INDEX_DAMAGED;
+    eng_check_error(&index->file, page);
+}
+
+void idx_refresh(idx_file_block* index) {
+    if (!eng_shared_mode || latched()) return;
+    rec_reload_header(&index->file);
+    if (latched()) return;
+    index->root = index->file.status.root_page;
+    if (!root_ok(index)) idx_damaged(index, index->root);
+}
+
+bool idx_prepare_key(idx_file_block* index, char* key) {
+    idx_cut_key(key, index->key_length);
+    return true;
+}
+
+void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t duplicates) {
+    eng_run(eng_data_retries, [&] {
+        idx_forget_pages(index);
+        std::memset(index, 0, sizeof *index);
+        int k = clamp_key_length(key_length);
+        rec_make_step(&index->file, name, eng_page_record_size(k), true);
+        index->duplicates = duplicates != 0;
+        index->key_length = static_cast<uint8_t>(k);
+    });
+}
+
+void idx_open(idx_file_block* index, const char* name, int key_length, uint8_t duplicates) {
+    eng_run(eng_data_retries, [&] {
+        idx_forget_pages(index);
+        std::memset(index, 0, sizeof *index);
+        int k = clamp_key_length(key_length);
+        index->duplicates = duplicates != 0;
+        index->key_length = static_cast<uint8_t>(k);
+        rec_open_step(&index->file, name, eng_page_record_size(k), ENG_E_INDEX_SIZE);
+        if (!eng_ok || latched()) return;
+        index->root = index->file.status.root_page;
+        if (!root_ok(index)) idx_damaged(index, index->root);
+    });
+}
+
+void idx_close(idx_file_block* index) {
+    eng_run(eng_data_retries, [&] {
+        idx_write_back(index);
+        if (!latched()) rec_close_step(&index->file, false);
+    });
+}
+
+void idx_flush(idx_file_block* index) {
+    eng_run(eng_data_retries, [&] {
+        idx_write_back(index);
+        if (!latched()) rec_close_step(&index->file, true);
+    });
+}
+
+void idx_erase(idx_file_block* index) {
+    rec_file_block* file = &index->file;
+    idx_close(index);
+    if (eng_error_latched == 0) dos_delete(file->file_name);
+}
+
+void idx_find_key(idx_file_block* index, int32_t* record, char* key) {
+    index_operation(index, key, [&] {
+        locate(index, record, key);
+        if (eng_ok || latched() || !index->duplicates) return;
+        char wanted[ENG_SLOT_KEY_BYTES];
+        copy_key(wanted, key);
+        next_step(index, record, key);
+        eng_ok = eng_ok && std::strcmp(wanted, key) == 0;
+    });
+}
+
+void idx_search_key(idx_file_block* index, int32_t* record, char* key) {
+    index_operation(index, key, [&] {
+        locate(index, record, key);
+        if (!eng_ok && !latched()) next_step(index, record, key);
+    });
+}
+
+void idx_next_key(idx_file_block* index, int32_t* record, char* key) {
+    index_operation(index, nullptr, [&] { next_step(index, record, key); });
+}
+
+void idx_prev_key(idx_file_block* index, int32_t* record, char* key) {
+    index_operation(index, nullptr, [&] { prev_step(index, record, key); });
+}
+
+void idx_reset_position(idx_file_block* index) { index->path_depth = 0; }

@@ -1,0 +1,125 @@
+#include "engine/index_page.h"
+
+#include <cstring>
+
+namespace {
+
+void put32(uint8_t* out, int32_t value) {
+    uint32_t v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t get32(const uint8_t* in) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+
+void encode_key(const char* key, int key_length, eng_key_form form, uint8_t* out) {
+    size_t length = std::strlen(key);
+    if (length > static_cast<size_t>(key_length)) length = static_cast<size_t>(key_length);
+    if (form == eng_key_form::length_prefixed) {
+        out[0] = static_cast<uint8_t>(length);
+        std::memcpy(out + 1, key, length);
+    } else {
+        std::memcpy(out, key, length);
+        out[length] = 0;
+    }
+}
+
+bool decode_key(const uint8_t* in, int key_length, eng_key_form form, char* key) {
+    size_t length = 0;
+    const uint8_t* text = in;
+    if (form == eng_key_form::length_prefixed) {
+        length = in[0];
+        text = in + 1;
+        if (length > static_cast<size_t>(key_length)) return false;
+        if (std::memchr(text, 0, length) != nullptr) return false;
+    } else {
+        const void* end = std::memchr(in, 0, static_cast<size_t>(key_length) + 1);
+        if (end == nullptr) return false;
+        length = static_cast<size_t>(static_cast<const uint8_t*>(end) - in);
+    }
+    std::memcpy(key, text, length);
+    std::memset(key + length, 0, ENG_SLOT_KEY_BYTES - length);
+    return true;
+}
+
+}  // namespace
+
+void idx_encode_page(const idx_page& page, int key_length, eng_key_form form, uint8_t* out) {
+    std::memset(out, 0, static_cast<size_t>(eng_page_record_size(key_length)));
+    out[0] = page.count;
+    put32(out + 1, page.items[0].child);
+    const int stride = eng_item_bytes(key_length);
+    for (int i = 1; i <= page.count; ++i) {
+        uint8_t* place = out + 5 + (i - 1) * stride;
+        put32(place, page.items[i].record);
+        put32(place + 4, page.items[i].child);
+        encode_key(page.items[i].key, key_length, form, place + 8);
+    }
+}
+
+bool idx_decode_page(const uint8_t* in, const idx_page_limits& limits, eng_key_form form,
+                     idx_page* page) {
+    const int count = in[0];
+    if (count > ENG_PAGE_ITEMS || (count == 0 && !limits.root)) return false;
+    auto child_ok = [&](int32_t child, bool leaf) {
+        return leaf ? child == 0 : child >= 1 && child < limits.pages_in_file;
+    };
+    page->count = static_cast<uint8_t>(count);
+    page->items[0].record = 0;
+    page->items[0].key[0] = '\0';
+    page->items[0].child = get32(in + 1);
+    const bool leaf = page->items[0].child == 0;
+    if (!child_ok(page->items[0].child, leaf)) return false;
+    const int stride = eng_item_bytes(limits.key_length);
+    for (int i = 1; i <= count; ++i) {
+        const uint8_t* place = in + 5 + (i - 1) * stride;
+        idx_item& item = page->items[i];
+        item.record = get32(place);
+        item.child = get32(place + 4);
+        if (!child_ok(item.child, leaf)) return false;
+        if (!decode_key(place + 8, limits.key_length, form, item.key)) return false;
+        if (i > 1 && idx_compare(item.key, item.record, page->items[i - 1], limits.duplicates) <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int idx_compare(const char* key, int32_t record, const idx_item& item, bool duplicates) {
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(key);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(item.key);
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    if (*a != *b) return *a < *b ? -1 : 1;
+    if (!duplicates || record == item.record) return 0;
+    return record < item.record ? -1 : 1;
+}
+
+bool idx_search_page(const idx_page& page, const char* key, int32_t record, bool duplicates,
+                     int* found, int* less) {
+    int left = 1;
+    int right = page.count;
+    int middle = 0;
+    do {
+        middle = (left + right) / 2;
+        if (page.count == 0) break;
+        int c = idx_compare(key, record, page.items[middle], duplicates);
+        if (c <= 0) right = middle - 1;
+        if (c >= 0) left = middle + 1;
+    } while (right >= left);
+    if (left - right >= 2) {
+        *found = middle;
+        return true;
+    }
+    *less = right;
+    return false;
+}
+
+void idx_cut_key(char* key, int key_length) {
+    if (std::strlen(key) > static_cast<size_t>(key_length)) key[key_length] = '\0';
+}
