@@ -7,7 +7,11 @@
 
 #include "base/video.h"
 #include "base/windows.h"
-#include "forms/record_list_standins.h"
+#include "base/cursor.h"
+#include "base/keyboard.h"
+#include "base/sound.h"
+#include "engine/engine_state.h"
+#include "engine/index_file.h"
 
 void (*brw_read_hook)(int16_t file) = nullptr;
 void (*brw_line_hook)(char* text, char kind, int16_t file, int16_t index) = nullptr;
@@ -15,7 +19,6 @@ void (*brw_key_hook)(char* key, int16_t file, int16_t index, char* key_text) = n
 uint8_t brw_esc_refused = 0;
 uint8_t brw_show_all_keys = 1;
 int32_t* brw_record_numbers = nullptr;
-brw_index_steps brw_steps = {};
 
 namespace {
 
@@ -91,22 +94,22 @@ int32_t& current_record() {
 
 // The found test after every index step inside the list.
 bool found_test() {
-    bool found = *brw_steps.found != 0;
+    bool found = eng_ok != 0;
     if (!brw_show_all_keys) {
         const size_t n = std::strlen(s.prefix);
         found = found && (n == 0 || std::strncmp(s.key, s.prefix, n) == 0);
     }
-    *brw_steps.found = found ? 1 : 0;
+    eng_ok = found ? 1 : 0;
     return found;
 }
 
 bool step_next() {
-    brw_steps.next_key(s.block, &current_record(), s.key);
+    idx_next_key(s.block, &current_record(), s.key);
     return found_test();
 }
 
 bool step_prev() {
-    brw_steps.prev_key(s.block, &current_record(), s.key);
+    idx_prev_key(s.block, &current_record(), s.key);
     return found_test();
 }
 
@@ -131,7 +134,7 @@ void fill_row(int e) {
         return;
     }
     brw_read_hook(s.file);
-    if (brw_steps.read_around_lock != nullptr && *brw_steps.read_around_lock) r.record = -std::abs(r.record);
+    if (eng_read_around_lock) r.record = -std::abs(r.record);
     r.text[0] = '\0';
     brw_line_hook(r.text, BRW_DETAIL, s.file, s.index);
     r.text[BRW_TEXT_SIZE - 1] = '\0';
@@ -302,8 +305,8 @@ void typed_search(uint8_t key) {
     std::strcpy(s.key, n > 0 ? s.typed : s.prefix);
     if (brw_key_hook != nullptr) brw_key_hook(s.key, s.file, s.index, s.key);
     s.key[BRW_KEY_SIZE - 1] = '\0';
-    brw_steps.search_key(s.block, &current_record(), s.key);
-    if (!*brw_steps.found) brw_steps.prev_key(s.block, &current_record(), s.key);
+    idx_search_key(s.block, &current_record(), s.key);
+    if (!eng_ok) idx_prev_key(s.block, &current_record(), s.key);
     s.direction = DIRECTION_NONE;
     s.keep_row = 0;
     std::memcpy(s.prefix, s.key, n);
@@ -517,6 +520,9 @@ int brw_full_height(int screen_rows) {
 void brw_init() {
     if (initialised) return;
     initialised = true;
+    cur_init();
+    kbd_init();
+    eng_init();
     ring = std::make_unique<brw_row[]>(BRW_RING_SIZE);
     brw_read_hook = nullptr;
     brw_line_hook = nullptr;
@@ -559,7 +565,7 @@ int32_t brw_list_records(int16_t file, int16_t index, const char* start_text, id
     remember_placement();
     s.middle = s.height / 2 + 1;
 
-    if (brw_read_hook == nullptr || brw_line_hook == nullptr || brw_steps.next_key == nullptr) return -1;
+    if (brw_read_hook == nullptr || brw_line_hook == nullptr) return -1;
     if (!win_open(0, static_cast<int16_t>(column), static_cast<int16_t>(row), BUFFER_WIDTH,
                   static_cast<uint8_t>(s.full_height + 2), LIST_FILL, LIST_BORDER, LIST_SHADOW, SINGLE_BORDER, 1,
                   TITLE))

@@ -54,18 +54,6 @@ extern uint8_t brw_show_all_keys;
 // A program sets this with its hooks; without it the list keeps its own.
 extern int32_t* brw_record_numbers;
 
-// The index steps the list makes, as the engine provides them: next and
-// previous key from the position, first key at or after a key, the found
-// flag (the list's found test replaces it) and the read-around-lock flag.
-struct brw_index_steps {
-    void (*next_key)(idx_file_block* index, int32_t* record, char* key);
-    void (*prev_key)(idx_file_block* index, int32_t* record, char* key);
-    void (*search_key)(idx_file_block* index, int32_t* record, char* key);
-    uint8_t* found;
-    uint8_t* read_around_lock;
-};
-extern brw_index_steps brw_steps;
-
 // Once per program: starts what the list uses, clears the three hooks.
 void brw_init();
 

@@ -11,50 +11,52 @@
 
 #include "base/video.h"
 #include "base/windows.h"
-#include "forms/record_list_standins.h"
+#include "base/keyboard.h"
+#include "engine/data_file.h"
+#include "engine/locks.h"
+#include "tests/engine/engine_fixture.h"
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
-// An index in memory with the engine's position rules: no position after
-// a step that found nothing; next from no position gives the first key,
-// previous the last.
-struct memory_index {
-    std::vector<std::pair<std::string, int32_t>> items;
-    int pos = -1;
-};
-memory_index* the_index = nullptr;
-uint8_t found_flag = 1;
-uint8_t around_lock = 0;
-int32_t record_numbers[4] = {};
-std::vector<int32_t> locked_records;
+// The list runs headless on a virtual clock; its beeps go to a tone log.
+std::string tone_log_path() {
+    static const std::string path = [] {
+        char tmpl[] = "/tmp/qk-brw-tones-XXXXXX";
+        const int fd = mkstemp(tmpl);
+        if (fd >= 0) close(fd);
+        return std::string(tmpl);
+    }();
+    return path;
+}
+const bool headless_console = [] {
+    static char keys_path[] = "/tmp/qk-brw-keys-XXXXXX";
+    const int fd = mkstemp(keys_path);
+    if (fd >= 0) close(fd);
+    setenv("QK_KEYS", keys_path, 0);
+    setenv("QK_NOW", "2026-12-31 00:00:00", 0);
+    setenv("QK_TONES", tone_log_path().c_str(), 0);
+    return true;
+}();
 
-void put(int32_t* record, char* key) {
-    *record = the_index->items[the_index->pos].second;
-    std::snprintf(key, BRW_KEY_SIZE, "%s", the_index->items[the_index->pos].first.c_str());
+// The tones logged so far of the given frequency.
+int tones_of(unsigned hz) {
+    std::ifstream in(tone_log_path());
+    int count = 0;
+    unsigned f = 0, ms = 0;
+    while (in >> f >> ms) count += f == hz;
+    return count;
 }
-void next_key(idx_file_block*, int32_t* record, char* key) {
-    memory_index& x = *the_index;
-    x.pos = x.pos < 0 ? 0 : x.pos + 1;
-    if (x.pos >= static_cast<int>(x.items.size())) x.pos = -1;
-    found_flag = x.pos >= 0;
-    if (found_flag) put(record, key);
-}
-void prev_key(idx_file_block*, int32_t* record, char* key) {
-    memory_index& x = *the_index;
-    x.pos = x.pos < 0 ? static_cast<int>(x.items.size()) - 1 : x.pos - 1;
-    found_flag = x.pos >= 0;
-    if (found_flag) put(record, key);
-}
-void search_key(idx_file_block*, int32_t* record, char* key) {
-    memory_index& x = *the_index;
-    auto it = std::lower_bound(x.items.begin(), x.items.end(), std::make_pair(std::string(key), INT32_MIN));
-    x.pos = it == x.items.end() ? -1 : static_cast<int>(it - x.items.begin());
-    found_flag = x.pos >= 0;
-    if (found_flag) put(record, key);
-}
+constexpr unsigned REFUSED_HZ = 200;   // beep kind 2
+constexpr unsigned ESC_HZ = 3500;      // beep kind 3
+
+rec_file_block data_file;
+int32_t record_numbers[4] = {};
 
 void read_record(int16_t file) {
-    around_lock = std::find(locked_records.begin(), locked_records.end(), record_numbers[file]) != locked_records.end();
+    std::vector<uint8_t> buffer(16);
+    rec_get(&data_file, record_numbers[file], buffer.data());
 }
 void line(char* text, char kind, int16_t file, int16_t) {
     if (kind == BRW_HEADING) std::snprintf(text, BRW_TEXT_SIZE, " Name      \xB3 No.");
@@ -77,14 +79,23 @@ uint8_t scripted_key() {
 
 enum : uint8_t { UP = 200, DOWN = 208, PGUP = 201, PGDN = 209, ESC = 27, ENTER = 13, ALT_Z = 172, ALT_B = 176 };
 
-class RecordList : public ::testing::Test {
+class RecordList : public EngineTest {
 protected:
-    void SetUp() override { start(25); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        reset_engine(true);
+        start(25);
+    }
     void TearDown() override {
         win_close_all();
         brw_esc_refused = 0;
         on_key = nullptr;
-        locked_records.clear();
+        if (index.file.handle > 0) idx_close(&index);
+        if (data_file.handle > 0) rec_close_file(&data_file);
+        if (other.handle > 0) rec_close_file(&other);
+        data_file = {};
+        other = {};
+        EngineTest::TearDown();
     }
     void start(int rows) {
         win_close_all();
@@ -96,30 +107,41 @@ protected:
         brw_line_hook = line;
         brw_key_hook = nullptr;
         brw_record_numbers = record_numbers;
-        brw_steps = {next_key, prev_key, search_key, &found_flag, &around_lock};
         kbd_read_hook = scripted_key;
-        the_index = &index;
-        standin_beeps = 0;
     }
-    void fill(int n) {
-        index.items.clear();
-        for (int i = 1; i <= n; ++i) {
+    // n records in a data file and an index over them: key "K" and ten
+    // times the record number, four digits.
+    void fill(int n, const std::vector<std::pair<std::string, int32_t>>& extra = {}) {
+        rec_make_file(&data_file, "D:\\LIST.DAT", 16);
+        ASSERT_EQ(eng_error, 0);
+        idx_make(&index, "D:\\LIST.IDX", 8, 0);
+        ASSERT_EQ(eng_error, 0);
+        std::vector<uint8_t> buffer(16, 0);
+        for (int i = 1; i <= n + static_cast<int>(extra.size()); ++i) {
+            int32_t record = 0;
+            rec_add(&data_file, &record, buffer.data());
             char key[16];
-            std::snprintf(key, sizeof key, "K%04d", i * 10);
-            index.items.emplace_back(key, i);
+            if (i <= n) std::snprintf(key, sizeof key, "K%04d", i * 10);
+            else std::snprintf(key, sizeof key, "%s", extra[i - n - 1].first.c_str());
+            idx_add_key(&index, record, key);
+            ASSERT_EQ(eng_ok, 1);
         }
+        // Made files are held exclusively; stations open them shared.
+        rec_close_file(&data_file);
+        rec_open_file(&data_file, "D:\\LIST.DAT", 16);
+        ASSERT_EQ(eng_error, 0);
     }
     // Places the index on the key, as a caller does before opening the list.
     void position_on(const char* key) {
         char k[BRW_KEY_SIZE];
         std::snprintf(k, sizeof k, "%s", key);
-        search_key(nullptr, &record_numbers[1], k);
+        idx_search_key(&index, &record_numbers[1], k);
     }
     int32_t run(std::vector<uint8_t> script, uint8_t column = 10, uint8_t row = 3, uint8_t width = 50,
                 uint8_t height = 9) {
         keys.assign(script.begin(), script.end());
         const uint8_t placement[4] = {column, row, width, height};
-        return brw_list_records(1, 1, "", nullptr, placement);
+        return brw_list_records(1, 1, "", &index, placement);
     }
     std::string screen_row(int row, int column = 1, int count = 80) const {
         std::string text;
@@ -138,7 +160,8 @@ protected:
         return out;
     }
     std::vector<uint8_t> screen;
-    memory_index index;
+    idx_file_block index{};
+    rec_file_block other{};
 };
 
 }  // namespace
@@ -173,6 +196,7 @@ TEST(RecordListHeight, FullHeightNeverOutgrowsTheRing) {
 TEST_F(RecordList, FewRecordsCentreOnTheHighlightedOne) {
     fill(3);
     position_on("K0020");
+    const int beeps = tones_of(REFUSED_HZ);
     std::vector<std::vector<int>> seen;
     uint8_t highlight = 0, other = 0;
     on_key = [&] {
@@ -185,7 +209,7 @@ TEST_F(RecordList, FewRecordsCentreOnTheHighlightedOne) {
     EXPECT_EQ(seen[0], (std::vector<int>{0, 0, 0, 1, 2, 3, 0, 0, 0}));
     EXPECT_EQ(seen[1], (std::vector<int>{0, 0, 0, 0, 1, 2, 3, 0, 0}));
     EXPECT_EQ(seen[2], seen[1]);  // the second Up beeps
-    EXPECT_EQ(standin_beeps, 1);
+    EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 1);
     // The highlighted row is in EV, the others in AV.
     EXPECT_EQ(highlight, 0x1F);
     EXPECT_EQ(other, 0x70);
@@ -193,30 +217,28 @@ TEST_F(RecordList, FewRecordsCentreOnTheHighlightedOne) {
 
 TEST_F(RecordList, PagesAndStopsAtTheEnds) {
     fill(300);
+    int beeps = tones_of(REFUSED_HZ);
     position_on("K2920");  // record 292
     EXPECT_EQ(run({PGDN}), 300);  // ten steps asked, eight records left: one beep at the end
-    EXPECT_EQ(standin_beeps, 1);
-    standin_beeps = 0;
+    EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 1);
+    beeps = tones_of(REFUSED_HZ);
     position_on("K0030");
     EXPECT_EQ(run({PGUP, DOWN, DOWN}), 3);
-    EXPECT_EQ(standin_beeps, 1);
-    standin_beeps = 0;
+    EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 1);
+    beeps = tones_of(REFUSED_HZ);
     position_on("K1000");
     EXPECT_EQ(run({PGDN, PGDN, PGUP, UP}), 109);
-    EXPECT_EQ(standin_beeps, 0);
+    EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 0);
 }
 
 TEST_F(RecordList, TypedSearchJumpsToTheFirstKeyNotBelow) {
-    fill(300);
-    index.items.emplace_back("SMITH", 1000);
-    index.items.emplace_back("ZZZ", 1001);
-    std::sort(index.items.begin(), index.items.end());
+    fill(300, {{"SMITH", 301}, {"ZZZ", 302}});
     position_on("K0010");
-    EXPECT_EQ(run({'S', 'M', ENTER}), 1000);
+    EXPECT_EQ(run({'S', 'M', ENTER}), 301);
     position_on("K0010");
     EXPECT_EQ(run({'K', '1', '0', '0', '5', ENTER}), 101);  // first key not below K1005 is K1010
     position_on("K0010");
-    EXPECT_EQ(run({'Z', 'Z', 'Z', 'Z', ENTER}), 1001);  // beyond the last key: the last record
+    EXPECT_EQ(run({'Z', 'Z', 'Z', 'Z', ENTER}), 302);  // beyond the last key: the last record
     // Backspace takes the last typed character back.
     position_on("K0010");
     EXPECT_EQ(run({'K', '2', 'X', 8, '0', '0', '0', ENTER}), 200);
@@ -239,7 +261,10 @@ TEST_F(RecordList, TypedTextHoldsAtMost41Characters) {
 
 TEST_F(RecordList, RowReadAroundALockIsMarkedAndReturnedPositive) {
     fill(20);
-    locked_records = {5};
+    // Another station holds record 5.
+    rec_open_file(&other, "D:\\LIST.DAT", 16);
+    ASSERT_EQ(eng_error, 0);
+    ASSERT_EQ(rec_lock_region(&other, 5, 0), 0);
     position_on("K0050");
     uint8_t marked = 0, plain = 0;
     on_key = [&] {
@@ -255,8 +280,9 @@ TEST_F(RecordList, RefusedEscOnlyBeeps) {
     fill(20);
     position_on("K0050");
     brw_esc_refused = 1;
+    const int beeps = tones_of(ESC_HZ);
     EXPECT_EQ(run({ESC, ESC, DOWN, ENTER}), 6);
-    EXPECT_EQ(standin_beeps, 2);
+    EXPECT_EQ(tones_of(ESC_HZ) - beeps, 2);
     position_on("K0050");
     brw_esc_refused = 0;
     EXPECT_EQ(run({ESC}), 0);
