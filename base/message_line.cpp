@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/window_services.h"
+#include "base/keyboard.h"
 #include "base/windows.h"
 
 namespace {
@@ -65,11 +65,10 @@ void win_highlight_wait(int column, int row, int count, uint8_t attribute, uint8
     count = std::min(count, VID_MAX_COLUMNS);
     const int saved = win_read_cells(column, row, count, characters, attributes, w);
     if (saved == 0) return;
-    uint8_t cursor[4];
-    std::memcpy(cursor, w->cursor, sizeof cursor);
-    cursor[WIN_CURSOR_ROW] = static_cast<uint8_t>(w->y + row - 1);
-    cursor[WIN_CURSOR_COLUMN] = static_cast<uint8_t>(w->x + column - 1);
-    win_services_move_cursor(cursor);
+    cur_record cursor = w->cursor;
+    cursor.row = static_cast<uint8_t>(w->y + row - 1);
+    cursor.column = static_cast<uint8_t>(w->x + column - 1);
+    cur_control(CUR_MOVE, &cursor);
 
     char shown_chars[VID_MAX_COLUMNS + 1];
     char shown_attrs[VID_MAX_COLUMNS + 1];
@@ -78,7 +77,8 @@ void win_highlight_wait(int column, int row, int count, uint8_t attribute, uint8
         shown_attrs[i] = static_cast<char>(attribute);
     }
     win_write_cells(column, row, saved, shown_chars, shown_attrs, w);
-    while (!win_services_key_waiting()) {
+    if (kbd_poll_hook == nullptr) kbd_init();
+    while (kbd_poll_hook() == 0) {
     }
     win_write_cells(column, row, saved, characters, attributes, w);
 }

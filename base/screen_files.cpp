@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/buffered_reader.h"
+#include "base/keyboard.h"
+#include "base/sound.h"
 #include "base/window_services.h"
 #include "platform/dos_file.h"
 #include "platform/video.h"
@@ -18,15 +20,6 @@ namespace {
 
 constexpr int FIRST_ID = 1;
 constexpr int LAST_ID = SCR_SLOTS - 1;
-
-constexpr uint8_t KEY_ENTER = 13;
-constexpr uint8_t KEY_ESC = 27;
-constexpr uint8_t KEY_HOME = 199;
-constexpr uint8_t KEY_UP = 200;
-constexpr uint8_t KEY_LEFT = 203;
-constexpr uint8_t KEY_RIGHT = 205;
-constexpr uint8_t KEY_END = 207;
-constexpr uint8_t KEY_DOWN = 208;
 
 const char* const TOO_FEW_LINES = "Unsupported Video Mode, Not Enough Lines Available.  Needs :";
 const char* const NOT_FOUND = "FILE NOT FOUND";
@@ -88,7 +81,7 @@ int scr_read_header_from(scr_source* source, scr_set* set) {
         console("\r\n");
         console(TOO_FEW_LINES);
         console(number);
-        win_services_delay_ms(TOO_FEW_LINES_PAUSE_MS);
+        snd_delay(TOO_FEW_LINES_PAUSE_MS);
         console("\r\n");
         return 0;
     }
@@ -299,7 +292,8 @@ int scr_page_windows(int n, scr_set* set) {
     while (current != 0 && key != KEY_ENTER) {
         win_record* w = scr_window(set, current);
         win_set_visible(1, w);
-        key = win_services_read_key();
+        if (kbd_read_hook == nullptr) kbd_init();
+        key = kbd_read_hook();
         if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
         win_set_visible(0, scr_window(set, current));
         int step = 0;

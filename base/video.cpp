@@ -72,6 +72,11 @@ const std::array<uint8_t, 256> vid_mono_table = make_mono_table();
 const uint8_t* vid_attr_table = vid_colour_table.data();
 
 void vid_setup_state(uint8_t mode, int columns, int rows, uint8_t* screen, uint8_t lcd) {
+    // The image and the windows are sized for at most 80 x 50; screen
+    // memory is 80 columns wide on every mode this suite runs in.
+    if (columns < 1 || columns > VID_MAX_COLUMNS) columns = VID_MAX_COLUMNS;
+    if (rows < 1) rows = 1;
+    if (rows > VID_MAX_ROWS) rows = VID_MAX_ROWS;
     vid_mode_at_start = mode;
     vid_columns = columns;
     vid_rows = rows;

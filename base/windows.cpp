@@ -48,6 +48,7 @@ void put_plain(int column, int row, int direction, uint8_t attribute, const uint
 // Copies the image's cells of a clipped rectangle to the screen, or blanks
 // in attribute 15 when restoring from the image is off.
 void restore_rect(win_rect r) {
+    if (win_image == nullptr) return;  // after the exit handler
     r = win_clip(r);
     if (r.width <= 0 || r.height <= 0) return;
     if (win_restore_from_image) {
@@ -87,8 +88,8 @@ void show_cells(const win_record* w, size_t first, size_t count, uint8_t* destin
 // window below the top, in the image as well.
 void show_changed(const win_record* w, size_t first, size_t count) {
     if (!w->visible) return;
-    show_cells(w, first, count, vid_screen);
-    if (w != win_top) show_cells(w, first, count, win_image);
+    if (vid_screen != nullptr) show_cells(w, first, count, vid_screen);
+    if (w != win_top && win_image != nullptr) show_cells(w, first, count, win_image);
 }
 
 void link_on_top(win_record* w) {
@@ -118,13 +119,18 @@ void shift(win_record* w, int dx, int dy) {
     w->y = static_cast<int16_t>(w->y + dy);
     w->view_x = static_cast<int16_t>(w->view_x + dx);
     w->view_y = static_cast<int16_t>(w->view_y + dy);
-    w->cursor[WIN_CURSOR_ROW] = static_cast<uint8_t>(w->cursor[WIN_CURSOR_ROW] + dy);
-    w->cursor[WIN_CURSOR_COLUMN] = static_cast<uint8_t>(w->cursor[WIN_CURSOR_COLUMN] + dx);
+    w->cursor.row = static_cast<uint8_t>(w->cursor.row + dy);
+    w->cursor.column = static_cast<uint8_t>(w->cursor.column + dx);
 }
 
 void set_cursor_position(win_record* w, int row, int column) {
-    w->cursor[WIN_CURSOR_ROW] = static_cast<uint8_t>(row);
-    w->cursor[WIN_CURSOR_COLUMN] = static_cast<uint8_t>(column);
+    w->cursor.row = static_cast<uint8_t>(row);
+    w->cursor.column = static_cast<uint8_t>(column);
+}
+
+void set_hidden_shape(win_record* w) {
+    w->cursor.start_line = cur_shape_hidden.start_line;
+    w->cursor.end_line = cur_shape_hidden.end_line;
 }
 
 void free_window(win_record* w) {
@@ -227,6 +233,7 @@ void win_draw_shadow(const win_record* w, uint8_t* destination, bool paint) {
             vid_put_attr_run(s.column, s.row, w->shadow, direction, vid_columns, screen_limit(),
                              destination, static_cast<size_t>(count));
         } else if (win_restore_from_image) {
+            if (win_image == nullptr) continue;
             vid_put_run(s.column, s.row, count, direction, destination, win_image);
         } else {
             vid_put_attr_run(s.column, s.row, VID_BRIGHT_WHITE, direction, vid_columns,
@@ -238,6 +245,7 @@ void win_draw_shadow(const win_record* w, uint8_t* destination, bool paint) {
 // --- Painting -------------------------------------------------------------------
 
 void win_paint(win_record* w, uint8_t* destination) {
+    if (destination == nullptr || w->cells == nullptr) return;
     const win_rect clipped = win_clip({w->view_x, w->view_y, w->view_width, w->view_height});
     if (clipped.width > 0 && clipped.height > 0) {
         size_t start = static_cast<size_t>(w->view_y - w->y) * w->width + (w->view_x - w->x);
@@ -248,7 +256,8 @@ void win_paint(win_record* w, uint8_t* destination) {
     }
     if (has_border(w)) win_draw_frame(w, destination);
     if (w->shadow != 0) win_draw_shadow(w, destination, true);
-    win_services_apply_cursor(w->cursor);
+    cur_control(CUR_SET_SHAPE, &w->cursor);
+    cur_control(CUR_MOVE, &w->cursor);
 }
 
 void win_restore_area(const win_record* w) {
@@ -261,6 +270,7 @@ void win_restore_area(const win_record* w) {
 }
 
 void win_repaint_all() {
+    if (win_image == nullptr) return;
     vid_fill_cells(static_cast<size_t>(vid_columns) * vid_rows, vid_background_char,
                    win_background.fill_attr, win_image);
     for (win_record* w = win_bottom; w != nullptr && w != win_top; w = w->next)
@@ -305,7 +315,7 @@ void win_setup_stack() {
     win_background.buffer_size = static_cast<uint16_t>(cells * 2);
     win_background.cells = win_image;
     win_background.visible = 1;
-    win_services_hidden_cursor(win_background.cursor);
+    set_hidden_shape(&win_background);
     set_cursor_position(&win_background, 1, 1);
     vid_fill_cells(cells, vid_background_char, VID_BRIGHT_WHITE, win_image);
 }
@@ -348,7 +358,7 @@ int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, ui
     w->view_height = height;
     w->serial = ++last_serial;
     link_on_top(w);
-    win_services_hidden_cursor(w->cursor);
+    set_hidden_shape(w);
     set_cursor_position(w, w->view_y, w->view_x);
     return 1;
 }
@@ -363,7 +373,7 @@ void win_close(win_record** window) {
     if (was_top) win_repaint_all();
     *window = nullptr;
     free_window(w);
-    if (win_top != nullptr) win_services_move_cursor(win_top->cursor);
+    if (win_top != nullptr) cur_control(CUR_MOVE, &win_top->cursor);
 }
 
 win_record* win_find_open(const win_record* window, uint32_t serial) {
@@ -375,13 +385,13 @@ win_record* win_find_open(const win_record* window, uint32_t serial) {
 
 void win_close_all() {
     if (win_bottom == nullptr) return;
-    uint8_t cursor[4];
-    win_services_read_cursor(cursor);
+    cur_record cursor{};
+    cur_control(CUR_READ, &cursor);
     while (win_bottom != nullptr) {
         win_record* w = win_bottom;
         win_close(&w);
     }
-    win_services_move_cursor(cursor);
+    cur_control(CUR_MOVE, &cursor);
 }
 
 void win_set_visible(int flag, win_record* w) {
@@ -394,7 +404,8 @@ void win_set_visible(int flag, win_record* w) {
     w->visible = 0;
     if (w == win_top) {
         win_restore_area(w);
-        win_services_hide_cursor();
+        cur_record hidden = cur_shape_hidden;
+        cur_control(CUR_SET_SHAPE, &hidden);
         return;
     }
     win_repaint_all();
@@ -511,6 +522,7 @@ void win_clear(win_record* w) {
 void win_write(const char* text, uint8_t attribute, int column, int row, win_record* w) {
     const auto* coded = reinterpret_cast<const uint8_t*>(text);
     if (w == nullptr) {
+        if (vid_screen == nullptr) return;
         vid_put_coded_text(column, row, attribute, VID_ACROSS, vid_columns, screen_limit(),
                            vid_screen, coded);
         return;
@@ -525,6 +537,7 @@ void win_write(const char* text, uint8_t attribute, int column, int row, win_rec
 void win_set_attr_run(int count, uint8_t attribute, int column, int row, win_record* w) {
     if (count <= 0) return;
     if (w == nullptr) {
+        if (vid_screen == nullptr) return;
         vid_put_attr_run(column, row, attribute, VID_ACROSS, vid_columns, screen_limit(),
                          vid_screen, static_cast<size_t>(count));
         return;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/cursor.h"
 #include "base/video.h"
 
 constexpr int WIN_TITLE_MAX = 40;
@@ -37,9 +38,6 @@ enum : int {
 // Directions of win_move_step.
 enum : int { WIN_UP = 0, WIN_DOWN = 1, WIN_LEFT = 2, WIN_RIGHT = 3 };
 
-// The cursor record: start and end scan line, row and column (from 1).
-enum : int { WIN_CURSOR_START = 0, WIN_CURSOR_END = 1, WIN_CURSOR_ROW = 2, WIN_CURSOR_COLUMN = 3 };
-
 struct win_record {
     uint8_t id;                          // number given by the creator
     int16_t x;                           // screen column of the buffer's first column
@@ -56,7 +54,7 @@ struct win_record {
     uint8_t view_width, view_height;     // its size
     uint16_t buffer_size;                // width * height * 2
     uint8_t* cells;                      // the cell buffer, row by row
-    uint8_t cursor[4];                   // the window's cursor record
+    cur_record cursor;                   // the window's cursor, applied when it is painted
     uint8_t visible;                     // 1 while shown
     win_record* next;                    // the window above (none for the top)
     win_record* previous;                // the window below (none for the bottom)
