@@ -106,20 +106,8 @@ void scr_decode_window(scr_source* source, scr_window_def* w) {
     w->runs_complete = true;
 }
 
-void scr_encode_window(const win_record* w, std::vector<uint8_t>* out) {
-    out->push_back(w->id);
-    put16(out, w->x);
-    put16(out, w->y);
-    for (uint8_t b : {w->width, w->height, w->fill_attr, w->border_attr, w->shadow}) out->push_back(b);
-    out->insert(out->end(), w->border, w->border + WIN_BORDER_CHARS);
-    out->push_back(w->title_pos);
-    const size_t length = strnlen(w->title, WIN_TITLE_MAX);
-    out->push_back(static_cast<uint8_t>(length));
-    // The bytes after the title are zero, so that equal windows give equal files.
-    uint8_t title[SCR_TITLE_FIELD] = {};
-    std::memcpy(title, w->title, length);
-    out->insert(out->end(), title, title + SCR_TITLE_FIELD);
-
+std::vector<scr_run> scr_runs_of_cells(const win_record* w) {
+    std::vector<scr_run> runs;
     auto is_fill_blank = [&](const uint8_t* cell) { return cell[0] == ' ' && cell[1] == w->fill_attr; };
     for (int row = 1; row <= w->height; ++row) {
         const uint8_t* line = w->cells + 2 * static_cast<size_t>(row - 1) * w->width;
@@ -139,15 +127,38 @@ void scr_encode_window(const win_record* w, std::vector<uint8_t>* out) {
                 blanks = is_fill_blank(next) ? blanks + 1 : 0;
                 ++end;
             }
-            const int length_written = end - column - blanks;
-            out->push_back(1);
-            out->push_back(attribute);
-            out->push_back(static_cast<uint8_t>(column));
-            out->push_back(static_cast<uint8_t>(row));
-            out->push_back(static_cast<uint8_t>(length_written));
-            for (int c = column; c < column + length_written; ++c) out->push_back(line[2 * (c - 1)]);
+            scr_run run{attribute, static_cast<uint8_t>(column), static_cast<uint8_t>(row), {}};
+            for (int c = column; c < end - blanks; ++c) run.text.push_back(line[2 * (c - 1)]);
+            run.text.push_back(0);
+            runs.push_back(std::move(run));
             column = end;
         }
+    }
+    return runs;
+}
+
+void scr_encode_window(const win_record* w, std::vector<uint8_t>* out) {
+    out->push_back(w->id);
+    put16(out, w->x);
+    put16(out, w->y);
+    for (uint8_t b : {w->width, w->height, w->fill_attr, w->border_attr, w->shadow}) out->push_back(b);
+    out->insert(out->end(), w->border, w->border + WIN_BORDER_CHARS);
+    out->push_back(w->title_pos);
+    const size_t length = strnlen(w->title, WIN_TITLE_MAX);
+    out->push_back(static_cast<uint8_t>(length));
+    // The bytes after the title are zero, so that equal windows give equal files.
+    uint8_t title[SCR_TITLE_FIELD] = {};
+    std::memcpy(title, w->title, length);
+    out->insert(out->end(), title, title + SCR_TITLE_FIELD);
+
+    for (const scr_run& run : scr_runs_of_cells(w)) {
+        out->push_back(1);
+        out->push_back(run.attribute);
+        out->push_back(run.column);
+        out->push_back(run.row);
+        const size_t characters = run.text.size() - 1;  // without the NUL
+        out->push_back(static_cast<uint8_t>(characters));
+        out->insert(out->end(), run.text.begin(), run.text.end() - 1);
     }
     out->push_back(0);
 }

@@ -96,6 +96,9 @@ void scr_decode_placements(scr_source* source);
 // 0; the runs end at a flag of 0 or where the source ends.
 void scr_decode_window(scr_source* source, scr_window_def* window);
 
+// The text runs the writer stores for a window's cells (see below).
+std::vector<scr_run> scr_runs_of_cells(const win_record* window);
+
 // Appends one window record with its runs, the format's producer: the
 // window's head and title (zero-filled after the text), then runs found by
 // walking the cell buffer row by row (fill blanks are skipped, a run keeps
