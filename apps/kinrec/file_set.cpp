@@ -17,6 +17,7 @@
 #include "forms/message_boxes.h"
 #include "forms/pictures.h"
 #include "platform/clock.h"
+#include "platform/dos_file.h"
 
 const app_file_constants app_files[APP_FILE_COUNT] = {
     {"KINREC1.DAT", APP_RECORD_LENGTH, 0x7FFFFFFE, true, 1, APP_ROWS_PER_PAGE,
@@ -195,6 +196,24 @@ void app_open_files() {
     app_all_files_open = ok;
 }
 
+// Lets go of every file of the set without the engine's close, which
+// re-reads the STATUS records and would wait on the very lock that made the
+// operator give up. In shared mode every change is on disk already; closing
+// the handles ends this station's locks.
+void app_drop_files() {
+    for (int f = 1; f <= APP_FILE_COUNT; ++f) {
+        app_file_state& state = app_state[f];
+        if (state.data != nullptr && state.data_open) dos_close(state.data->handle);
+        state.data_open = false;
+        for (int i = 0; i < APP_INDEX_COUNT; ++i) {
+            if (state.index[i] != nullptr && state.index_open[i]) dos_close(state.index[i]->file.handle);
+            state.index_open[i] = false;
+        }
+        free_file(state);
+    }
+    app_all_files_open = false;
+}
+
 void app_close_files() {
     for (int f = 1; f <= APP_FILE_COUNT; ++f) free_file(app_state[f]);
     app_all_files_open = false;
@@ -290,7 +309,7 @@ void app_abandon_change() {
         if (app_journal.status_locked) app_unlock_record(file, 0);
     }
     app_journal_clear();
-    app_close_files();
+    app_drop_files();
     snd_beep(1);
     msg_show(APP_TEXT_ERROR, APP_TEXT_ABANDONED, 5);
     if (app_abandon_exit_hook != nullptr) app_abandon_exit_hook();

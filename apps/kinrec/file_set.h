@@ -135,6 +135,8 @@ extern char app_data_path[81];
 
 void app_open_files();
 void app_close_files();
+// Closes the handles only (the end of an abandoned change).
+void app_drop_files();
 void app_fatal_hook();
 
 // Kinds of app_wait_for_lock.

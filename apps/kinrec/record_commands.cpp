@@ -598,6 +598,7 @@ void app_add_record(char mode) {
         // The new record is locked before the status lock goes, waiting as
         // for any other lock, so that no station can change it before its
         // keys are in.
+        if (app_before_lock_hook != nullptr) app_before_lock_hook(number);
         app_wait_for_lock(FILE_1, number, APP_LOCK_LINKED_RECORD);
         app_journal.record_locked = eng_shared_mode ? number : 0;
         app_unlock_record(FILE_1, 0);

@@ -31,9 +31,9 @@ extern int app_current_file;   // always 1 here
 extern int app_screen_page;
 extern char app_mode;          // 'E', 'D', 'A', 'C' during a command, else 0
 
-// Called by edit and delete after the record was found by its key and just
-// before its lock is asked for; none by default (tests put another
-// station's work there).
+// Called just before a record's lock is asked for: by edit and delete after
+// the record was found by its key, by add after the new record was written.
+// None by default (tests put another station's work there).
 extern void (*app_before_lock_hook)(int32_t record);
 
 void app_reset_state();
