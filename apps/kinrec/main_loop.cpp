@@ -74,6 +74,12 @@ void idle() {
 
 mnu_menu* main_menu() { return app_menus.menus[MAIN_MENU]; }
 
+// An item the logged-on operator may use: its level within the operator's
+// level in the shared block, its menu level within the module's.
+bool item_available(const mnu_item* item) {
+    return mnu_item_available(item, gv_level(), mnu_module.menu_level);
+}
+
 bool is_open(const mnu_menu* menu) { return menu != nullptr && menu->window != nullptr; }
 
 void set_current(mnu_menu* menu, mnu_item* item) {
@@ -86,9 +92,9 @@ void set_current(mnu_menu* menu, mnu_item* item) {
 // there is one.
 void skip_protected() {
     mnu_item* item = app_menus.current_item;
-    if (item == nullptr || mnu_available(item)) return;
+    if (item == nullptr || item_available(item)) return;
     for (mnu_item* other = item->next; other != nullptr && other != item; other = other->next) {
-        if (mnu_available(other)) {
+        if (item_available(other)) {
             set_current(app_menus.current_menu, other);
             return;
         }
@@ -182,7 +188,7 @@ bool app_command_allowed(int code) {
         mnu_item* item = menu->first;
         do {
             if (item_command(item) == code) {
-                if (mnu_available(item)) return true;
+                if (item_available(item)) return true;
                 carried = true;
             }
             item = item->next;
@@ -220,6 +226,11 @@ int app_key_command(uint8_t key, bool extended, bool bar) {
 
 void app_run_command(int code) {
     if (code >= 1 && code <= 12) app_last_command = code;
+    const bool needs_records = (code >= APP_CMD_NEXT && code <= APP_CMD_EDIT) || code == APP_CMD_COPY;
+    if (needs_records && !app_has_records(app_current_file)) {
+        snd_beep(2);
+        return;
+    }
     show_menus(0);
     switch (code) {
     case APP_CMD_NEXT: app_step_record('N'); break;
@@ -252,7 +263,7 @@ void app_run_command(int code) {
 }
 
 void app_run_menu_item(mnu_context* ctx, mnu_item* item) {
-    if (item == nullptr || !mnu_available(item)) return;
+    if (item == nullptr || !item_available(item)) return;
     switch (item->type) {
     case 'M': {
         mnu_menu* owner = item->owner != nullptr ? item->owner : ctx->current_menu;
@@ -374,7 +385,7 @@ void app_main_loop() {
             uint8_t key = kbd_read_hook();
             const bool extended = kbd_last_extended != 0;
             if (!extended) key = kbd_upcase(key);
-            const bool protected_item = item == nullptr || !mnu_available(item);
+            const bool protected_item = item == nullptr || !item_available(item);
             if (protected_item && !(extended && (key == KEY_ALT_X || key == KEY_ALT_L)) &&
                 !(!extended && key == KEY_ESC)) {
                 // Nothing is acted on while every item is out of reach.
