@@ -3,12 +3,18 @@
 // from-scratch composition of the visible windows.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/windows.h"
+#include "platform/dos_memory.h"
 #include "tests/base/windows_test_support.h"
 
 namespace {
@@ -203,6 +209,28 @@ TEST_F(WindowTest, ImageIsSizedForEveryScreenHeight) {
         expect_guard_intact();
         EXPECT_EQ(compose(), shown());
     }
+}
+
+TEST_F(WindowTest, OutOfMemoryEndsWithTheFatalBox) {
+    char dir[] = "/tmp/qk-win-oom-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QK_SCREEN", dir, 1);
+        dos_memory_set_budget(dos_memory_in_use() + 16);
+        open(1, 1, 20, 5);
+        _exit(99);  // not reached
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the box waits for a key; the empty script has none";
+    std::ifstream dump(std::string(dir) + "/final.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(dump, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_NE(lines[10].find("│ NOT ENOUGH MEMORY Press Any Key to Continue │"), std::string::npos) << lines[10];
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(WindowTest, MessageLinePlacementAndCut) {
