@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/critical_error.h"
 #include "platform/dos_fault_internal.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_path_internal.h"
@@ -47,6 +48,7 @@ struct handle_entry {
     bool device = false;
     bool can_read = false;
     bool can_write = false;
+    int drive = 0;      // the file's drive, 0 = A, for the critical-error report
     std::shared_ptr<open_file> file;
 };
 
@@ -142,7 +144,26 @@ uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_
     return rc;
 }
 
-uint16_t install(int fd, bool can_read, bool can_write, int16_t* handle) {
+// A failure of the disk itself (write-protected, not ready, a read or write
+// fault) raises a critical error before the call fails with its code, as on
+// DOS; the handler only records it (it is always answered Fail).
+uint16_t device_failure(uint16_t code, int drive, bool writing) {
+    uint8_t critical = 0;
+    switch (code) {
+    case DOS_EWRITE_PROTECT: critical = CRIT_WRITE_PROTECT; break;
+    case DOS_ENOT_READY: critical = CRIT_NOT_READY; break;
+    case DOS_EWRITE_FAULT: critical = CRIT_WRITE_FAULT; break;
+    case DOS_EREAD_FAULT: critical = CRIT_READ_FAULT; break;
+    case DOS_EGENERAL: critical = CRIT_GENERAL_FAILURE; break;
+    default: return code;
+    }
+    // AH: a disk error (bit 7 clear), bit 0 set for a write; AL: the drive.
+    const uint16_t ax = static_cast<uint16_t>((writing ? 0x0100 : 0) | (drive & 0xFF));
+    platform_critical_error(critical, ax, 0);
+    return code;
+}
+
+uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* handle) {
     int16_t h = free_handle();
     if (h < 0) {
         close(fd);
@@ -155,6 +176,7 @@ uint16_t install(int fd, bool can_read, bool can_write, int16_t* handle) {
     e.owned = true;
     e.can_read = can_read;
     e.can_write = can_write;
+    e.drive = drive;
     e.file = std::make_shared<open_file>();
     *handle = h;
     return DOS_OK;
@@ -209,19 +231,19 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
     bool writable = false;
     rc = open_descriptor(parsed.linux_path, true, true, O_CREAT, mode, &fd, &writable);
     if (rc != DOS_OK) {
-        return rc;
+        return device_failure(rc, parsed.drive, true);
     }
     // Compatibility mode, read/write. The file is cut only once the share
     // check passed: another station's open file is never truncated.
     rc = claim_share(fd, true, true, true, true, writable);
     if (rc == DOS_OK && ftruncate(fd, 0) != 0) {
-        rc = dos_error_from_errno(errno);
+        rc = device_failure(dos_error_from_errno(errno), parsed.drive, true);
     }
     if (rc != DOS_OK) {
         close(fd);
         return rc;
     }
-    return install(fd, true, true, handle);
+    return install(fd, true, true, parsed.drive, handle);
 }
 
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
@@ -245,14 +267,14 @@ uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
     bool writable = false;
     rc = open_descriptor(parsed.linux_path, reads, writes, 0, 0, &fd, &writable);
     if (rc != DOS_OK) {
-        return rc;
+        return device_failure(rc, parsed.drive, writes);
     }
     rc = claim_share(fd, reads, writes, deny_read, deny_write, writable);
     if (rc != DOS_OK) {
         close(fd);
         return rc;
     }
-    return install(fd, reads, writes, handle);
+    return install(fd, reads, writes, parsed.drive, handle);
 }
 
 uint16_t dos_close(int16_t handle) {
@@ -283,7 +305,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
     if (!e->device) {
         uint16_t fault = dos_fault_before_read();
         if (fault != DOS_OK) {
-            return fault;
+            return device_failure(fault, e->drive, false);
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
@@ -295,7 +317,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
         ssize_t n = read(e->fd, out + *done, count - *done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            return *done > 0 ? uint16_t{DOS_OK} : dos_error_from_errno(errno);
+            return *done > 0 ? uint16_t{DOS_OK} : device_failure(dos_error_from_errno(errno), e->drive, false);
         }
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);
@@ -321,7 +343,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
     if (!e->device) {
         uint16_t fault = dos_fault_before_write(&allowed);
         if (fault != DOS_OK) {
-            return fault;
+            return device_failure(fault, e->drive, true);
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
@@ -330,7 +352,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         if (count == 0) {
             // A write of no bytes sets the file's length to the position.
             if (pos < 0 || ftruncate(e->fd, pos) != 0) {
-                return dos_error_from_errno(errno);
+                return device_failure(dos_error_from_errno(errno), e->drive, true);
             }
             dos_fault_after_write();
             return DOS_OK;
@@ -343,7 +365,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         if (n < 0) {
             // DOS reports a full disk as a short count, not as an error.
             if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || *done > 0) break;
-            return dos_error_from_errno(errno);
+            return device_failure(dos_error_from_errno(errno), e->drive, true);
         }
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);
