@@ -309,7 +309,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
-            return DOS_EACCESS;
+            return DOS_ELOCK;
         }
     }
     auto* out = static_cast<unsigned char*>(buffer);
@@ -347,7 +347,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
-            return DOS_EACCESS;
+            return DOS_ELOCK;
         }
         if (count == 0) {
             // A write of no bytes sets the file's length to the position.
