@@ -408,7 +408,7 @@ void dt_show_clock(int column, int row, uint8_t attribute, int form) {
             cell[0] = static_cast<uint8_t>(text[i]);
             cell[1] = attribute;
         }
-        clock_sleep_ms(100);
+        kbd_wait_input(KBD_WAIT_STEP_MS);
     }
     bios_set_text_attribute(saved);
 }
