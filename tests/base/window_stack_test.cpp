@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/keyboard.h"
+#include "base/memory.h"
 #include "base/windows.h"
 #include "platform/bios_keyboard.h"
 #include "platform/dos_memory.h"
@@ -233,6 +234,18 @@ TEST_F(WindowTest, OutOfMemoryEndsWithTheFatalBox) {
     ASSERT_GE(lines.size(), 12u);
     EXPECT_NE(lines[10].find("│ NOT ENOUGH MEMORY Press Any Key to Continue │"), std::string::npos) << lines[10];
     std::filesystem::remove_all(dir);
+
+    // With the key pressed the program ends as a failure.
+    const pid_t answered = fork();
+    if (answered == 0) {
+        bios_type_key(bios_key{'x', 0, 0});
+        dos_memory_set_budget(dos_memory_in_use() + 16);
+        open(1, 1, 20, 5);
+        _exit(99);  // not reached
+    }
+    waitpid(answered, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), MEM_EXIT_FATAL);
 }
 
 // What the screen showed when the highlight first asked for a key.
