@@ -87,13 +87,10 @@ struct operation_span {
     uint32_t first_write;  // writes before it
 };
 
-class Crash : public EngineTest {
+class Crash : public StationTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        reset_engine(true);
-        station::make_files();
-        ASSERT_EQ(eng_error_latched, 0);
+        StationTest::SetUp();
         saved_ = bytes_of_set();
     }
     std::vector<std::vector<uint8_t>> bytes_of_set() const {

@@ -11,15 +11,7 @@
 
 namespace {
 
-class Stations : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        reset_engine(true);
-        station::make_files();
-        ASSERT_EQ(eng_error_latched, 0);
-    }
-};
+using Stations = StationTest;
 
 // Reads what a station wrote as its expected records: "n key group counter".
 std::map<int32_t, station_record> read_expected(const std::string& path) {

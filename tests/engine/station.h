@@ -25,6 +25,7 @@
 #include "engine/locks.h"
 #include "engine/page_cache.h"
 #include "engine/file_check.h"
+#include "engine_fixture.h"
 
 constexpr int STATION_RECORD = 40;
 constexpr int STATION_KEY_AT = 4;
@@ -150,3 +151,14 @@ inline int wait_station(pid_t pid) {
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
 }
+
+// A fresh file set in shared mode, in the test's own drive D:.
+class StationTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        reset_engine(true);
+        station::make_files();
+        ASSERT_EQ(eng_error_latched, 0);
+    }
+};
