@@ -93,6 +93,13 @@ TEST_F(Damaged, CheckerNamesTheDamageAndTheEngineStopsCleanly) {
     } cases[] = {
         {"data file cut inside STATUS", [&] { write_bytes("STN.DAT", std::vector<uint8_t>(10, 0)); },
          chk_kind::data_damaged, true},
+        {"data file cut by whole records",
+         [&] {
+             std::vector<uint8_t> b = bytes("STN.DAT");
+             b.resize(static_cast<size_t>(100 * STATION_RECORD));
+             write_bytes("STN.DAT", b);
+         },
+         chk_kind::data_damaged, false},
         {"first free beyond the file", [&] { put32("STN.DAT", 0, 9999); }, chk_kind::data_damaged, true},
         {"first free names a live record", [&] { put32("STN.DAT", 0, 7); }, chk_kind::data_damaged, true},
         {"free chain in a cycle", [&] { put32("STN.DAT", 5 * STATION_RECORD, 2); },
