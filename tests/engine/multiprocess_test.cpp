@@ -87,8 +87,9 @@ TEST_F(Stations, EightStationsAddEditDeleteAndNoUpdateIsLost) {
     rec_close_file(&f);
 }
 
-// The other station holds the index's STATUS lock: exactly 1000 refused
-// tries, then the question; it lets go when asked and R finishes the find.
+// The other station holds a record and the index's STATUS lock: the record
+// is read around its lock; the find makes exactly 1000 refused tries, then
+// asks; the other lets go when asked and R finishes the find.
 TEST_F(Stations, ThousandTriesAcrossProcessesBeforeTheQuestion) {
     station st;
     ASSERT_TRUE(st.open());
@@ -103,6 +104,7 @@ TEST_F(Stations, ThousandTriesAcrossProcessesBeforeTheQuestion) {
         station other;
         if (!other.open()) return 10;
         if (rec_lock_status(&other.k1.file, 0) != 0) return 11;
+        if (rec_lock_region(&other.data, 1, 0) != 0) return 15;
         char c = 'L';
         if (write(to_asker[1], &c, 1) != 1) return 12;
         if (read(to_holder[0], &c, 1) != 1) return 13;  // asked to let go
@@ -117,6 +119,17 @@ TEST_F(Stations, ThousandTriesAcrossProcessesBeforeTheQuestion) {
     close(to_asker[1]);
     char c = 0;
     ASSERT_EQ(read(to_asker[0], &c, 1), 1);
+    // The record the other station holds is refused here and read around
+    // its lock.
+    EXPECT_EQ(rec_lock_region(&st.data, 1, 0), -1);
+    std::vector<uint8_t> got(STATION_RECORD);
+    rec_get(&st.data, 1, got.data());
+    EXPECT_EQ(eng_read_around_lock, 1);
+    std::vector<uint8_t> want = station::encode({"KEY", 'A', 1});
+    want[0] = want[1] = want[2] = want[3] = 0xFF;
+    want[0] = 0x9C;  // -100
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(eng_error_latched, 0);
     uint32_t reads_at_question = 0;
     int questions = 0;
     test_keys::queue().assign({'R'});
