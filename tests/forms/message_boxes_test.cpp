@@ -23,14 +23,7 @@ protected:
         };
         kbd_read_hook = [] () -> uint8_t {
             current->shots.push_back(current->screen_text());
-            if (pending().empty()) {
-                ADD_FAILURE() << "the key script ran out";
-                return KEY_ESC;
-            }
-            auto [code, extended] = pending().front();
-            pending().pop_front();
-            kbd_last_extended = extended ? 1 : 0;
-            return code;
+            return scripted_key();
         };
         man_state = 0;
         man_view_hook = nullptr;

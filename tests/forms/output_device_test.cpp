@@ -28,14 +28,7 @@ protected:
         // Each key read notes the line on row 25 at that moment.
         kbd_read_hook = [] () -> uint8_t {
             current->prompts.push_back(current->line(25));
-            if (pending().empty()) {
-                ADD_FAILURE() << "the key script ran out";
-                return KEY_ESC;
-            }
-            auto [code, extended] = pending().front();
-            pending().pop_front();
-            kbd_last_extended = extended ? 1 : 0;
-            return code;
+            return scripted_key();
         };
         kbd_poll_hook = [] () -> int { return current->typed_ahead && !pending().empty(); };
         typed_ahead = true;
