@@ -92,19 +92,6 @@ std::string without_blanks(const char* text) {
     return s;
 }
 
-// Waits three seconds or for a key with the notice on line 1.
-void show_mismatch(const char* first, const char* second) {
-    constexpr uint8_t NOTICE_COLOUR = 140;
-    constexpr double NOTICE_SECONDS = 3;
-    const char blank_line[] = {char(VID_CODE), char(VID_CODE_REPEAT), char(VID_MAX_COLUMNS), ' ', 0};
-    for (const char* text : {first, second}) {
-        win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
-        win_write(text, NOTICE_COLOUR, 1, 1, nullptr);
-        kbd_wait_seconds(NOTICE_SECONDS);
-    }
-    win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
-}
-
 }  // namespace
 
 void lib_init() {
@@ -134,7 +121,7 @@ void lib_init() {
     pic_blank_empty = true;
     pic_last_mismatch = false;
     pic_skip_check = true;
-    pic_mismatch_notice = show_mismatch;
+    pic_mismatch_notice = pic_show_mismatch;
     kbd_activity = 1;
     if (&ssv_delay != nullptr) ssv_delay = SSV_DEFAULT_DELAY;
     if (&ssv_draw_hook != nullptr && ssv_draw != nullptr) ssv_draw_hook = ssv_draw;

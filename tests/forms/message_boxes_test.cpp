@@ -7,6 +7,7 @@
 #include "edit_screen_fixture.h"
 #include "forms/context_help.h"
 #include "forms/message_boxes.h"
+#include "forms/pictures.h"
 
 namespace {
 
@@ -186,6 +187,18 @@ TEST_F(Boxes, PromptHelpOnF1) {
     msg_prompt_value(result, 'C', "Code", "", "3X", "", nullptr, [] { ++helped; });
     EXPECT_EQ(helped, 1);
     EXPECT_STREQ(result, "a  ");
+}
+
+TEST_F(Boxes, MismatchNoticeOnLineOne) {
+    // Each line stays three seconds or until a key, which it takes.
+    keys("x");
+    pic_show_mismatch("first line", "second line");
+    EXPECT_TRUE(pending().empty());
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_EQ(shots.front()[0], "first line");
+    EXPECT_EQ(shots.back()[0], "second line");
+    EXPECT_EQ(line(1), "");
+    EXPECT_EQ(attr(1, 1), 140);
 }
 
 class ContextHelp : public Boxes {
