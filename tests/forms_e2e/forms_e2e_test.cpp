@@ -100,8 +100,11 @@ protected:
 TEST_F(FormsRun, PromptsAndMessageHeadless) {
     // "/cs" is the snow switch, not a path: the data path stays at the
     // current directory.
-    const int rc = run_headless("smith<Dump surname><Enter><Dump amount>12.5<Enter><Dump saved>x", {"/cs"});
+    // Left at the first place clicks; a letter in a digit place is refused with a tone.
+    const int rc =
+        run_headless("<Left>smith<Dump surname><Enter><Dump amount>x12.5<Enter><Dump saved>x", {"/cs"});
     ASSERT_EQ(rc, 0) << read_file(dir_ + "/stderr");
+    EXPECT_EQ(read_file(dir_ + "/tones"), "6000 10\n1000 100\n");
 
     const auto surname = dump("surname");
     ASSERT_EQ(surname.size(), 25u);
