@@ -153,7 +153,10 @@ bool cfg_is_switch(const char* argument) {
 bool cfg_check_path_argument() {
     std::string argument = first_argument();
     if (leaves_data_path(argument)) return true;
-    set_data_path(canonical(argument));
+    // Kept without a closing backslash, as everywhere (a root keeps its own).
+    std::string path = canonical(argument);
+    if (path.size() > 3 && path.back() == '\\') path.pop_back();
+    set_data_path(path);
     return path_is_directory(cfg_data_path) != 0;
 }
 

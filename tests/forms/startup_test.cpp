@@ -74,6 +74,8 @@ TEST_F(StartupPaths, FirstArgument) {
         {hand_over, true, "C:\\UNCHANGED"},  // the shared block's argument is no path
         {dos_form(dir) + "\\data\\..\\acct", true, acct},
         {dir + "/acct", true, acct},  // a Linux path, though it begins with "/"
+        {acct + "\\", true, acct},
+        {"C:\\", true, "C:\\"},
         {dir + "/missing", false, dos_form(dir + "/missing")},
     };
     for (const auto& c : cases) {
