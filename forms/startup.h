@@ -41,8 +41,8 @@ bool cfg_is_switch(const char* argument);
 
 // The first argument (none counts as "-"): a switch or the shared-block
 // argument ("QKGV" and its address) leaves the data path and gives true;
-// otherwise the data path becomes its canonical form and the result says
-// whether that is an existing directory. On false the program shows
+// otherwise the data path becomes its canonical form (no closing backslash
+// unless a root) and the result says whether that is an existing directory. On false the program shows
 // CFG_INVALID_PATH_TEXT and ends.
 bool cfg_check_path_argument();
 
