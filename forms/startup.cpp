@@ -39,6 +39,8 @@ namespace {
 bool g_started = false;
 
 constexpr int START_CURSOR_ROW = 10;
+constexpr uint8_t PICKER_START_COLUMN = 8;  // the character picker's first cell
+constexpr uint8_t PICKER_START_ROW = 1;
 constexpr const char* DATA_PATH_PICTURE = "67X";
 constexpr size_t SHARED_BLOCK_ADDRESS = 8;  // characters after "QKGV"
 
@@ -137,8 +139,8 @@ void lib_init() {
     pic_build_template_set();
     pic_build_number_set();
     if (fld_pick_character != nullptr) fld_character_picker = fld_pick_character;
-    pick_last_column = 8;
-    pick_last_row = 1;
+    pick_last_column = PICKER_START_COLUMN;
+    pick_last_row = PICKER_START_ROW;
 }
 
 bool cfg_is_switch(const char* argument) {
