@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/critical_error.h"
+#include "platform/devices.h"
 #include "platform/dos_fault_internal.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_path_internal.h"
@@ -41,9 +42,19 @@ struct open_file {
     std::vector<std::pair<int64_t, int64_t>> held; // locked regions: offset, length
 };
 
+// A character device (printer port, NUL, CON) opened by name; closed when
+// the last handle of it goes.
+struct device_ref {
+    dos_device* device = nullptr;
+    ~device_ref() {
+        if (device != nullptr) dos_device_close(device);
+    }
+};
+
 struct handle_entry {
     bool used = false;
-    int fd = -1;      // -1: the null device (AUX, PRN)
+    int fd = -1;      // -1: the null device (AUX, PRN), or a named device
+    std::shared_ptr<device_ref> named_device;
     bool owned = false; // the descriptor is ours to close
     bool device = false;
     bool can_read = false;
@@ -218,9 +229,37 @@ uint16_t open_descriptor(const std::string& path, bool reads, bool writes, int e
     return DOS_OK;
 }
 
+// Opens a device named by a path; it never becomes a file. Reads of it
+// find the end at once (NUL, and CON, whose keys come through the BIOS
+// keyboard); writes go to the device.
+uint16_t open_named_device(dos_device_id id, int16_t* handle) {
+    int16_t h = free_handle();
+    if (h < 0) {
+        return DOS_ETOOMANY;
+    }
+    dos_device* device = nullptr;
+    uint16_t rc = dos_device_open(id, &device);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
+    e = handle_entry{};
+    e.used = true;
+    e.device = true;
+    e.can_read = true;
+    e.can_write = true;
+    e.named_device = std::make_shared<device_ref>();
+    e.named_device->device = device;
+    *handle = h;
+    return DOS_OK;
+}
+
 } // namespace
 
 uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+    if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        return open_named_device(id, handle);
+    }
     dos_parsed_path parsed;
     uint16_t rc = resolve_file(path, &parsed);
     if (rc != DOS_OK) {
@@ -251,6 +290,9 @@ uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
     uint8_t share = mode & 0x70;
     if (access > DOS_ACCESS_READ_WRITE || share > DOS_SHARE_DENY_NONE || (mode & 0x08) != 0) {
         return DOS_EACCESS_CODE;
+    }
+    if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        return open_named_device(id, handle);
     }
     dos_parsed_path parsed;
     uint16_t rc = resolve_file(path, &parsed);
@@ -283,6 +325,12 @@ uint16_t dos_close(int16_t handle) {
         return DOS_EHANDLE;
     }
     int rc = 0;
+    if (e->named_device && e->named_device.use_count() == 1) {
+        // The last handle of the device: a printer command that failed says so here.
+        dos_device* device = std::exchange(e->named_device->device, nullptr);
+        *e = handle_entry{};
+        return dos_device_close(device);
+    }
     if (e->owned && e->fd >= 0) {
         rc = close(e->fd);
     }
@@ -334,6 +382,9 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
     }
     if (!e->can_write) {
         return DOS_EACCESS;
+    }
+    if (e->named_device) {
+        return dos_device_write(e->named_device->device, buffer, count, done);
     }
     if (e->fd < 0) {
         *done = count;
