@@ -57,7 +57,9 @@ TEST_F(MenuLoader, LoadsMenusIntoTheirSlots) {
     EXPECT_EQ(ctx.menus[5], nullptr);
     EXPECT_FALSE(ctx.file_open);  // load mode 0 closes the file
     EXPECT_EQ(ctx.load_mode, 0);
-    EXPECT_EQ(ctx.path, dir + "/TEST.MEN");
+    // The path found along the search list, in the programs' DOS form.
+    ASSERT_GE(ctx.path.size(), 9u);
+    EXPECT_EQ(ctx.path.substr(ctx.path.size() - 9), "\\TEST.MEN");
     load(encode(two_menus()), 5, 0, 1);
     EXPECT_EQ(ctx.current_menu->number, 7);
     EXPECT_EQ(ctx.menus[4], nullptr);
