@@ -396,7 +396,17 @@ bool leave_menu(mnu_context* ctx) {
     }
     mnu_menu* m = ctx->current_menu;
     mnu_menu* parent = m->parent != 0 ? ctx->menus[m->parent] : nullptr;
-    if (parent == nullptr) return false;
+    if (parent == nullptr || parent == m) return false;
+    // Parents recorded along different roads may lead round in a circle;
+    // the circle is cut at the parent, so Esc always comes out at a top menu.
+    int steps = 0;
+    for (mnu_menu* p = parent; p->parent != 0 && ctx->menus[p->parent] != nullptr && steps <= MNU_MAX_MENUS;
+         p = ctx->menus[p->parent], ++steps) {
+        if (ctx->menus[p->parent] == m) {
+            parent->parent = 0;
+            break;
+        }
+    }
     m->current = ctx->current_item;
     mnu_close(ctx, m);
     ctx->current_menu = parent;

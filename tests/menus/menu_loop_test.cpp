@@ -141,3 +141,22 @@ TEST_F(MenuLoop, LoadFileAlongTheSearchListAndHelp) {
     ASSERT_NE(got.item, nullptr);
     EXPECT_EQ(got.item->text, "Quit");
 }
+
+TEST_F(MenuLoop, EscComesOutOfParentsThatGoRoundInACircle) {
+    mnu_encoded_file f;
+    f.head.version = 2;
+    f.menus.push_back(menu(1, {item("One", 'M', 1, "   ", "2")}, "One"));
+    f.menus.push_back(menu(2, {item("Two", 'M', 1, "   ", "1")}, "Two"));
+    load(encode(f));
+    mnu_show(&ctx);
+    keys({KEY_ENTER});  // menu 2 opens below menu 1
+    scripted_keys().push_back('Z');
+    mnu_read_choice(&ctx, {});
+    ASSERT_EQ(ctx.current_menu->number, 2);
+    ctx.menus[1]->parent = 2;  // as another road through the menus could have recorded it
+    keys({KEY_ESC, KEY_ESC, KEY_ESC});
+    mnu_choice got = mnu_read_choice(&ctx, {});
+    EXPECT_EQ(got.key, KEY_ESC);
+    EXPECT_EQ(ctx.current_menu->number, 1);
+    EXPECT_EQ(scripted_keys().size(), 1u);  // the second Esc came back from the top
+}
