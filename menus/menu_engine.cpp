@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
 #include "base/keyboard.h"
+#include "base/video.h"
 #include "base/windows.h"
 #include "menus/menu_services.h"
 #include "platform/dos_file.h"
@@ -523,4 +525,32 @@ mnu_choice mnu_read_choice(mnu_context* ctx, const std::bitset<256>& exit_keys) 
         c.protected_menu = protected_menu;
         return c;
     }
+}
+
+void mnu_show_status(mnu_context* ctx, const std::string& path_text) {
+    const mnu_status_field& d = ctx->date_field;
+    if (d.column != 0 && ctx->header != nullptr) {
+        char today[16] = {};
+        char shown[40] = {};
+        dt_today(today);
+        if (d.option == 0) {
+            dt_long_date(shown, today);
+        } else {
+            dt_format_date(shown, today);
+        }
+        win_write(shown, 0, d.column, d.row, ctx->header);
+    }
+    const mnu_status_field& p = ctx->path_field;
+    if (p.column != 0 && ctx->footer != nullptr) win_write(path_text.c_str(), 0, p.column, p.row, ctx->footer);
+}
+
+void mnu_show_clock(const mnu_context* ctx) {
+    auto put = [](const mnu_status_field& f, const char* text) {
+        if (f.column == 0 || vid_screen == nullptr) return;
+        vid_put_coded_text(f.column, f.row, 0, VID_ACROSS, vid_columns, vid_screen_bytes, vid_screen,
+                           reinterpret_cast<const uint8_t*>(text));
+    };
+    char text[32] = {};
+    put(ctx->clock_field, dt_time_text(text, ctx->clock_field.option));
+    put(ctx->lock_field, kbd_lock_indicator(text));
 }

@@ -99,6 +99,17 @@ void mnu_redraw_open(mnu_context* ctx);
 // item of the current menu is open to the operator.
 bool mnu_all_protected(const mnu_context* ctx);
 
+// The status fields the file places (a field with column 0 is not shown):
+// today's date in the header window (date option 0: the long date, any
+// other: the short date in the country's order) and the text (the data path
+// and program name) in the footer window, both in the window's own colours.
+void mnu_show_status(mnu_context* ctx, const std::string& path_text);
+// The clock (in the clock option's time form) and the lock-key indicators
+// ("CAPS", " NUM ", "SCROLL"), written straight on the screen at their
+// places, keeping the colours there; for the idle work while a key is
+// awaited.
+void mnu_show_clock(const mnu_context* ctx);
+
 // What one call of mnu_read_choice ended with.
 struct mnu_choice {
     mnu_item* item = nullptr;     // an item to run: available and not 'M', 'J' or 'I'

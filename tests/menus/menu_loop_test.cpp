@@ -1,6 +1,8 @@
 // The command loop's side of the engine with scripted keys: items chosen by
 // Enter, hot letter and key code, sub-menus and pull-downs opened and left,
 // keys handed back, protected menus and the redraw after a logon.
+#include <cstring>
+
 #include "base/keyboard.h"
 #include "tests/menus/menu_test_screen.h"
 
@@ -159,4 +161,40 @@ TEST_F(MenuLoop, EscComesOutOfParentsThatGoRoundInACircle) {
     EXPECT_EQ(got.key, KEY_ESC);
     EXPECT_EQ(ctx.current_menu->number, 1);
     EXPECT_EQ(scripted_keys().size(), 1u);  // the second Esc came back from the top
+}
+
+TEST_F(MenuLoop, StatusFieldsAtThePlacesTheFileGives) {
+    // The default boxes: header at 2,2 and footer at 2,22, both 78 x 3.
+    struct fixture {
+        uint8_t date_option;
+        const char* date;
+    };
+    for (fixture c : {fixture{0, "Thursday, December 31, 2026"}, fixture{1, "12/31/2026"}}) {
+        mnu_encoded_file f = practice();
+        f.head.date_field = {3, 1, c.date_option};
+        f.head.path_field = {2, 3, 0};
+        f.head.clock_field = {60, 2, 0};
+        f.head.lock_field = {40, 24, 0};
+        load(encode(f));
+        win_set_visible(1, ctx.header);  // the default boxes open hidden
+        win_set_visible(1, ctx.footer);
+        mnu_show_status(&ctx, "C:\\DATA\\KINREC");
+        // Window cell (c, r) of the header is screen (c + 1, r + 1).
+        EXPECT_EQ(text(4, 2, static_cast<int>(std::strlen(c.date))), c.date);
+        EXPECT_EQ(attr(4, 2), 31);  // the window's own colour
+        EXPECT_EQ(text(3, 24, 14), "C:\\DATA\\KINREC");
+        mnu_show_clock(&ctx);
+        EXPECT_EQ(text(60, 2, 8), " 0:00:00");
+        EXPECT_EQ(attr(60, 2), 31);
+        const std::string locks = text(40, 24, 15);
+        EXPECT_TRUE(locks.find("NUM") != std::string::npos || locks.find_first_not_of(' ') == std::string::npos)
+            << locks;
+    }
+    // A field with column 0 is not shown.
+    mnu_encoded_file f = practice();
+    load(encode(f));
+    const std::string before = text(1, 2, 80);
+    mnu_show_status(&ctx, "C:\\DATA");
+    mnu_show_clock(&ctx);
+    EXPECT_EQ(text(1, 2, 80), before);
 }

@@ -4,7 +4,9 @@
 //
 // Loads NAME (found along the search list; help read when asked for), shows
 // its header, footer and first menu, and runs the menu key loop with the
-// operator at level N (default: the shared block's). A chosen item is
+// operator at level N (default: the shared block's), with the date, the
+// text "C:\PRACTICE\WALK", the clock and the lock keys in the status fields
+// the file places. A chosen item is
 // reported on the footer's first row as "Ran TEXT (TYPE TARGET)". A 'Q'
 // item or Esc in the top menu ends the program with code 0, Alt-X with
 // code 4; a file without menus ends it with code 1. In headless mode the
@@ -56,6 +58,8 @@ int walk(const char* name, int level) {
     }
     win_redraw_all();  // the background the file gives
     mnu_show(&ctx);
+    mnu_show_status(&ctx, "C:\\PRACTICE\\WALK");
+    mnu_show_clock(&ctx);
     std::bitset<256> exits;
     exits.set(KEY_ALT_X);
     for (;;) {
