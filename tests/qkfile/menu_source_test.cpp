@@ -117,6 +117,7 @@ TEST(MenuSource, RefusalsNameTheLine) {
         {head + item + "    key \"a\"\n", 6, "upper case"},
         {head + item + "    key \"A B\"\n", 6, "no blank"},
         {head + item + "    key \"ABCD\"\n", 6, "1 to 3"},
+        {head + item + "    key \"*A\"\n", 6, "begun with Alt"},
         {head + item + "    type I\n    key \"A\"\n  end\nend\n", 7, "type I"},
         {head + item + "    type M\n    target \"7\"\n  end\nend\n", 5, "names no menu"},
         {head + item + "    target \"a\\x00b\"\n", 6, "00h"},

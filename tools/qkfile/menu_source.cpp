@@ -288,6 +288,8 @@ private:
                 if (std::islower(static_cast<unsigned char>(c)))
                     return fail(line, "a key code is matched in upper case: write its letters in upper case");
             }
+            if (mnu_alt_key(static_cast<uint8_t>(t[0])) == 0)
+                return fail(line, "a key code starts with a letter, a digit, - or = (it is begun with Alt)");
             std::memset(it.key_code, ' ', MNU_KEY_CODE_LENGTH);
             std::memcpy(it.key_code, t.data(), t.size());
             item_->key_line = line.number;
