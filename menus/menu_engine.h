@@ -140,5 +140,7 @@ struct mnu_choice {
 //     (mnu_hot_key); it is chosen, as with Enter, when no other available
 //     item shares the letter; a letter no item has is handed back;
 //   - any other key is handed back.
-// Without a current menu the first key is handed back.
+// Without a current menu the first key is handed back. A program that keeps
+// Down and Up of a bar for commands of its own makes them exit keys while
+// the current menu is a bar (exits.set(KEY_DOWN, ctx->current_menu->bar != 0)).
 mnu_choice mnu_read_choice(mnu_context* ctx, const std::bitset<256>& exit_keys);
