@@ -9,13 +9,15 @@
 
 #include <cstdint>
 
-#include "forms/pending_base.h"
+#include "base/charset.h"
+#include "base/strings.h"
 
 struct win_record;
 
-// The exit-key set: extended keys that end an edit (function keys, Up,
-// Down, PgUp, PgDn, Ctrl+PgUp/PgDn/Home/End ...). Programs may add keys.
-extern char_set fld_exit_keys;
+// The exit-key set fld_exit_keys (base/strings.h): extended keys that end
+// an edit. This module seeds it with the function keys, Up, Down, PgUp,
+// PgDn and Ctrl+PgUp/PgDn/Home/End; the string module's start-up adds
+// Ctrl+Enter, Tab and Shift+Tab; programs may add keys of their own.
 
 // What the last edit ended with.
 extern uint8_t fld_exit_key;       // after translation: Tab as Down, Shift+Tab as Up, Ctrl+Enter as F10

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "forms/pending_base.h"
+#include "base/charset.h"
 
 constexpr size_t PIC_MAX = 255;             // longest expanded picture
 constexpr size_t PIC_BUFFER = PIC_MAX + 1;  // room for one expanded picture or field text
@@ -47,6 +47,16 @@ extern pic_characters pic_chars;
 extern char_set pic_template_set;
 void pic_build_template_set();
 bool pic_is_template(char c);
+
+// The country's separators: the decimal one is "." until the country data
+// has been read; the thousands one is the date module's.
+char pic_decimal_char();
+char pic_thousands_char();
+// The number set: "0" to "9", "-", blank and the country's decimal
+// separator; what digit places take. Built again by the library start-up
+// once the country is known.
+extern char_set pic_number_set;
+void pic_build_number_set();
 
 // Library flags (set by the library start-up).
 extern bool pic_skip_check;     // set: the field/picture length check is not made
