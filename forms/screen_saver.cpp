@@ -87,7 +87,11 @@ void ssv_init() {
 }
 
 void ssv_idle() {
-    if (ssv_delay < 1 || ssv_draw_hook == nullptr) return;
+    // The keyboard guards its idle hook against re-entry; a direct call
+    // made while the saver runs (its drawing polls keys) must not start a
+    // second one.
+    static bool running = false;
+    if (running || ssv_delay < 1 || ssv_draw_hook == nullptr) return;
     if (kbd_activity) {
         kbd_activity = 0;
         ssv_idle_start = dt_seconds_now();
@@ -104,9 +108,11 @@ void ssv_idle() {
     std::memcpy(copy, vid_screen, bytes);
     clear_screen();
 
+    running = true;
     ssv_draw_hook();
     kbd_activity = 1;
     kbd_read_hook();  // the key that woke the screen reaches no caller
+    running = false;
 
     clear_screen();
     std::memcpy(vid_screen, copy, bytes);
