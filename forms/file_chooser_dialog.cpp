@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/cursor.h"
 #include "base/keyboard.h"
 #include "base/memory.h"
 #include "base/paths.h"
@@ -95,6 +96,26 @@ struct dialog {
                   nullptr);
     }
 
+    // Reads a key with the current cell shown in the chooser attribute and
+    // the typed prefix over the bottom border (which a refresh of the
+    // window would paint over, so it is written after the highlight).
+    uint8_t read_on_highlight() {
+        const int column = cell_column(chooser.column);
+        char characters[FCH_ENTRY_WIDTH + 1];
+        char attributes[FCH_ENTRY_WIDTH + 1];
+        const int saved = win_read_cells(column, chooser.row, FCH_ENTRY_WIDTH, characters,
+                                         attributes, window);
+        win_set_attr_run(FCH_ENTRY_WIDTH, cfg_attributes.chooser, column, chooser.row, window);
+        show_prefix();
+        cur_record cursor = window->cursor;
+        cursor.column = static_cast<uint8_t>(window->x + column - 1);
+        cursor.row = static_cast<uint8_t>(window->y + chooser.row - 1);
+        cur_control(CUR_MOVE, &cursor);
+        const uint8_t key = kbd_read_hook();
+        win_write_cells(column, chooser.row, saved, characters, attributes, window);
+        return key;
+    }
+
     // Ctrl + drive letter: that drive's current directory, when it can be
     // entered; the current directory of the current drive stays as it was.
     bool change_drive(uint8_t drive) {
@@ -144,9 +165,7 @@ struct dialog {
     // One key; true when the listing must be read again. *done: the loop
     // ends (*chosen: on a file).
     bool key(bool* done, bool* chosen) {
-        win_highlight_wait(cell_column(chooser.column), chooser.row, FCH_ENTRY_WIDTH,
-                           cfg_attributes.chooser, 0, window);
-        uint8_t key = kbd_read_hook();
+        uint8_t key = read_on_highlight();
         const bool extended = kbd_last_extended != 0;
         if (!extended && key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
         std::string typed = chooser.prefix;
@@ -259,7 +278,6 @@ void fch_choose_file(char* result, size_t result_size, const char* mask, uint8_t
             bool again = false;
             while (!done && !again) {
                 if (d.chooser.redraw) d.draw();
-                d.show_prefix();
                 again = d.key(&done, &chosen);
             }
         }
