@@ -184,7 +184,7 @@ TEST_F(FileChooserDialog, CtrlAndADriveLetterListsThatDrive) {
     EXPECT_EQ(choose("D:\\DATA\\*.DAT", "x<Enter>"), "E:\\IN_E.DAT");
     bool shown = false;
     for (size_t k = 0; k < shots.size(); ++k) {
-        for (int r = 1; r <= 25; ++r) shown |= shot_line(k, r).find("DOS Error No. 15") != std::string::npos;
+        for (int r = 1; r <= 25; ++r) shown |= shot_line(k, r).find("DOS Error No.15 - INVALID DRIVE NUMBER") != std::string::npos;
     }
     EXPECT_TRUE(shown);
     EXPECT_EQ(dos_current_drive(), 3) << "the current drive is kept";
