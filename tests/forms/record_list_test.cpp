@@ -54,8 +54,15 @@ constexpr unsigned ESC_HZ = 3500;      // beep kind 3
 rec_file_block data_file;
 int32_t record_numbers[4] = {};
 
+// The engine raises a record length below its least to that least, so
+// every buffer is as long as the file's own records.
+constexpr int32_t RECORD_LENGTH = 16;
+std::vector<uint8_t> record_buffer() {
+    return std::vector<uint8_t>(static_cast<size_t>(rec_clamp_length(RECORD_LENGTH)), 0);
+}
+
 void read_record(int16_t file) {
-    std::vector<uint8_t> buffer(16);
+    std::vector<uint8_t> buffer = record_buffer();
     rec_get(&data_file, record_numbers[file], buffer.data());
 }
 void line(char* text, char kind, int16_t file, int16_t) {
@@ -112,11 +119,12 @@ protected:
     // n records in a data file and an index over them: key "K" and ten
     // times the record number, four digits.
     void fill(int n, const std::vector<std::pair<std::string, int32_t>>& extra = {}) {
-        rec_make_file(&data_file, "D:\\LIST.DAT", 16);
+        rec_make_file(&data_file, "D:\\LIST.DAT", RECORD_LENGTH);
         ASSERT_EQ(eng_error, 0);
         idx_make(&index, "D:\\LIST.IDX", 8, 0);
         ASSERT_EQ(eng_error, 0);
-        std::vector<uint8_t> buffer(16, 0);
+        std::vector<uint8_t> buffer = record_buffer();
+        ASSERT_EQ(static_cast<size_t>(data_file.record_length), buffer.size());
         for (int i = 1; i <= n + static_cast<int>(extra.size()); ++i) {
             int32_t record = 0;
             rec_add(&data_file, &record, buffer.data());
@@ -128,7 +136,7 @@ protected:
         }
         // Made files are held exclusively; stations open them shared.
         rec_close_file(&data_file);
-        rec_open_file(&data_file, "D:\\LIST.DAT", 16);
+        rec_open_file(&data_file, "D:\\LIST.DAT", RECORD_LENGTH);
         ASSERT_EQ(eng_error, 0);
     }
     // Places the index on the key, as a caller does before opening the list.
@@ -262,7 +270,7 @@ TEST_F(RecordList, TypedTextHoldsAtMost41Characters) {
 TEST_F(RecordList, RowReadAroundALockIsMarkedAndReturnedPositive) {
     fill(20);
     // Another station holds record 5.
-    rec_open_file(&other, "D:\\LIST.DAT", 16);
+    rec_open_file(&other, "D:\\LIST.DAT", RECORD_LENGTH);
     ASSERT_EQ(eng_error, 0);
     ASSERT_EQ(rec_lock_region(&other, 5, 0), 0);
     position_on("K0050");
