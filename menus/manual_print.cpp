@@ -96,9 +96,12 @@ struct line_printer {
     int count = 0;
     bool ok = true;
 
+    // A coded line, without the blanks that pad it to its column.
     void line(const std::string& coded) {
         if (!ok) return;
-        ok = write_bytes(handle, man_print_text(coded) + "\r\n");
+        std::string text = man_print_text(coded);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        ok = write_bytes(handle, text + "\r\n");
         if (ok && ++count == MAN_PRINT_PAGE_LINES) form_feed();
     }
     void form_feed() {
@@ -130,11 +133,7 @@ bool print_index(int16_t handle) {
                                                          man_window_columns(), table.heading_before[p]);
         for (const auto& column : screen.rows)
             for (const man_index_row& row : column)
-                if (row.kind != MAN_ROW_BLANK) {
-                    std::string text = row.text;
-                    while (!text.empty() && text.back() == ' ') text.pop_back();
-                    out.line(text);
-                }
+                if (row.kind != MAN_ROW_BLANK) out.line(row.text);
     }
     out.form_feed();
     return out.ok;

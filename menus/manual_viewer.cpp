@@ -170,6 +170,8 @@ void act(uint8_t key, bool extended) {
             std::string topic;
             if (key == KEY_F7) {
                 man_xref_pick(&topic, man_viewer.cross_references);
+                // The item is "A - topic": the topic follows its letter.
+                topic = topic.size() > 4 ? topic.substr(4) : "";
                 if (topic.empty()) break;
             }
             man_index_key_line();
