@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -21,10 +22,14 @@
 namespace {
 
 std::string tone_log() {
+    // One log for the whole test program: another file's tests may have
+    // named it first.
     static const std::string path = [] {
+        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
         char tmpl[] = "/tmp/qk-logon-tones-XXXXXX";
         const int fd = mkstemp(tmpl);
         if (fd >= 0) close(fd);
+        setenv("QK_TONES", tmpl, 1);
         return std::string(tmpl);
     }();
     return path;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -22,10 +23,14 @@ namespace {
 
 // The list runs headless on a virtual clock; its beeps go to a tone log.
 std::string tone_log_path() {
+    // One log for the whole test program: another file's tests may have
+    // named it first.
     static const std::string path = [] {
+        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
         char tmpl[] = "/tmp/qk-brw-tones-XXXXXX";
         const int fd = mkstemp(tmpl);
         if (fd >= 0) close(fd);
+        setenv("QK_TONES", tmpl, 1);
         return std::string(tmpl);
     }();
     return path;
