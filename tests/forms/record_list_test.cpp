@@ -14,7 +14,9 @@
 #include "base/windows.h"
 #include "base/keyboard.h"
 #include "engine/data_file.h"
+#include "base/shared_block.h"
 #include "engine/locks.h"
+#include "forms/attribute_file.h"
 #include "tests/engine/engine_fixture.h"
 #include <fstream>
 #include <unistd.h>
@@ -224,8 +226,8 @@ TEST_F(RecordList, FewRecordsCentreOnTheHighlightedOne) {
     EXPECT_EQ(seen[2], seen[1]);  // the second Up beeps
     EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 1);
     // The highlighted row is in EV, the others in AV.
-    EXPECT_EQ(highlight, 0x1F);
-    EXPECT_EQ(other, 0x70);
+    EXPECT_EQ(highlight, cfg_attributes.edit);
+    EXPECT_EQ(other, cfg_attributes.active);
 }
 
 TEST_F(RecordList, PagesAndStopsAtTheEnds) {
@@ -285,8 +287,8 @@ TEST_F(RecordList, RowReadAroundALockIsMarkedAndReturnedPositive) {
         plain = screen_attr(10, 3 + 4);
     };
     EXPECT_EQ(run({ENTER}), 5);
-    EXPECT_EQ(marked, 0x1F | 0x80);
-    EXPECT_EQ(plain, 0x70);
+    EXPECT_EQ(marked, cfg_attributes.edit | 0x80);
+    EXPECT_EQ(plain, cfg_attributes.active);
 }
 
 TEST_F(RecordList, RefusedEscOnlyBeeps) {
@@ -332,4 +334,35 @@ TEST_F(RecordList, BriefShowsTheBareKeys) {
     on_key = [&] { middle = screen_row(3 + 5, 10, 6); };
     EXPECT_EQ(run({ALT_B, ENTER}), 5);
     EXPECT_EQ(middle, "K0050 ");
+}
+
+TEST(RecordListLine, SummaryLineCutsAt255AndHidesWhatTheOperatorMayNotSee) {
+    uint8_t block[GV_BLOCK_SIZE] = {};
+    gv_init_block(block, "KINREC");
+    gv_current = block + GV_HEADER_SIZE;
+    std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
+    char memo[] = "memo text";
+    char secret[] = "SECRET";
+    fld_descriptor fields[] = {
+        {'C', 0, "100X", a.data(), "A"},   {'M', 0, "9X", memo, "MEMO"},
+        {'C', 5, "6X", secret, "LEVEL5"},  {'C', 0, "100X", b.data(), "B"},
+        {'C', 0, "100X", c.data(), "C"},
+    };
+    const fld_table table{0, 5, fields};
+    const std::string bar = " \xB3 ";
+    const struct {
+        uint8_t level;
+        std::string expected;
+    } cases[] = {
+        {4, bar + a + bar + b + bar + c.substr(0, 46)},
+        {5, bar + a + bar + "SECRET" + bar + b + bar + c.substr(0, 37)},
+    };
+    for (const auto& k : cases) {
+        gv_current[GV_LEVEL] = k.level;
+        char text[BRW_TEXT_SIZE];
+        brw_format_line(text, &table);
+        EXPECT_EQ(std::string(text), k.expected) << int(k.level);
+        EXPECT_LE(std::strlen(text), 255u);
+    }
+    gv_current = nullptr;
 }
