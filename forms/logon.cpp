@@ -288,7 +288,9 @@ uint16_t sec_change_master_password_in(const char* settings_path) {
     uint8_t block[EXE_PASSWORD_SIZE] = {};
     exe_encode_password(scrambled, block);
     win_message_line(nullptr, UPDATING);
-    const uint16_t rc = exe_store_block_to(settings_path, block, sizeof block);
+    uint16_t rc = exe_store_block_to(settings_path, block, sizeof block);
+    // The file now holds a scrambled password: owner and group only.
+    if (rc == DOS_OK) rc = pwd_keep_private(settings_path);
     win_message_line(nullptr, "");
     wipe(scrambled, sizeof scrambled);
     wipe(block, sizeof block);

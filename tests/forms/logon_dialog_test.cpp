@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -255,6 +256,11 @@ TEST_F(LogonDialog, MasterPasswordUpdateIsStoredAndAFailedStoreIsReported) {
     std::ifstream in(root + "/ZN.CFG", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(bytes.find("SECRET"), std::string::npos);
+    // Readable and writable by owner and group only.
+    const auto perms = std::filesystem::status(root + "/ZN.CFG").permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::group_write);
 
     // A store that cannot be made says so.
     exe_report_hook = record_failed_store;
