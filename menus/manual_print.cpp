@@ -65,10 +65,12 @@ win_record* show_line(const char* text) {
 
 // Writes the bytes, asking Abort or Retry while the device fails; a key
 // pressed while printing pauses it. False when printing is to stop.
-bool write_bytes(int16_t handle, const std::string& bytes) {
+bool write_bytes(const man_output& out, const std::string& bytes) {
     for (;;) {
         uint32_t done = 0;
-        const uint16_t code = dos_write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
+        const auto count = static_cast<uint32_t>(bytes.size());
+        const uint16_t code = out.device != nullptr ? dos_device_write(out.device, bytes.data(), count, &done)
+                                                    : dos_write(out.handle, bytes.data(), count, &done);
         if (code != DOS_OK) {
             win_record* w = show_line(DEVICE_FAILURE);
             uint8_t key = 0;
@@ -92,7 +94,7 @@ bool write_bytes(int16_t handle, const std::string& bytes) {
 
 // Prints lines, a form feed after every 60 and one at the end.
 struct line_printer {
-    int16_t handle;
+    const man_output& handle;
     int count = 0;
     bool ok = true;
 
@@ -110,7 +112,7 @@ struct line_printer {
     }
 };
 
-bool print_overview(int16_t handle) {
+bool print_overview(const man_output& handle) {
     line_printer out{handle};
     const man_screen_table& table = man_viewer.overview_pages;
     for (int p = 1; p <= table.count && out.ok; ++p) {
@@ -125,7 +127,7 @@ bool print_overview(int16_t handle) {
     return out.ok;
 }
 
-bool print_index(int16_t handle) {
+bool print_index(const man_output& handle) {
     line_printer out{handle};
     const man_screen_table& table = man_viewer.index_pages;
     for (int p = 1; p <= table.count && out.ok; ++p) {
@@ -139,7 +141,7 @@ bool print_index(int16_t handle) {
     return out.ok;
 }
 
-bool print_pages(int16_t handle, int first, int last) {
+bool print_pages(const man_output& handle, int first, int last) {
     const man_file& m = man_viewer.manual;
     for (int page = first; page <= last; ++page) {
         const std::string heading = "Page : " + right_aligned(std::to_string(page), 4);
@@ -229,7 +231,7 @@ bool man_chapter_pages(int first_chapter, int last_chapter, int* first_page, int
     return true;
 }
 
-bool man_print_to(int16_t handle, char kind, int first_page, int last_page) {
+bool man_print_to(const man_output& handle, char kind, int first_page, int last_page) {
     switch (kind) {
     case MAN_PRINT_OVERVIEW:
         return print_overview(handle);
@@ -240,26 +242,37 @@ bool man_print_to(int16_t handle, char kind, int first_page, int last_page) {
     }
 }
 
-int16_t man_open_output(const char* name) {
-    int16_t handle = -1;
-    if (dos_device_from_path(name) != DOS_DEVICE_NONE) {
-        if (dos_device_from_path(name) == DOS_DEVICE_CON) return -1;
-        return dos_open(name, DOS_ACCESS_WRITE, &handle) == DOS_OK ? handle : -1;
+bool man_open_output(const char* name, man_output* out) {
+    *out = man_output{};
+    const dos_device_id device = dos_device_from_path(name);
+    if (device == DOS_DEVICE_CON) return false;  // the prompt refuses it already
+    if (device != DOS_DEVICE_NONE) {
+        if (dos_device_open(device, &out->device) == DOS_OK) return true;
+        out->device = nullptr;
+        msg_alert(NOT_READY);
+        return false;
     }
     if (man_output_refused(name)) {
         msg_alert(OWN_FILE_REFUSED);
-        return -1;
+        return false;
     }
+    int16_t handle = -1;
     if (dos_open(name, DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &handle) == DOS_OK) {
         dos_close(handle);
-        handle = -1;
-        if (!ask_overwrite()) return -1;
+        if (!ask_overwrite()) return false;
     }
-    if (dos_create(name, 0, &handle) != DOS_OK) {
+    if (dos_create(name, 0, &out->handle) != DOS_OK) {
+        out->handle = -1;
         msg_alert(NOT_READY);
-        return -1;
+        return false;
     }
-    return handle;
+    return true;
+}
+
+void man_close_output(man_output* out) {
+    if (out->device != nullptr) dos_device_close(out->device);
+    if (out->handle >= 0) dos_close(out->handle);
+    *out = man_output{};
 }
 
 void man_print(int current_page) {
@@ -282,15 +295,10 @@ void man_print(int current_page) {
     for (const char* p = name; *p != '\0'; ++p)
         if (*p != ' ') device += *p;
 
-    const int16_t handle = man_open_output(device.c_str());
-    if (handle < 0) {
-        // A device that cannot be opened; a refused or unwanted file was
-        // answered already.
-        if (dos_device_from_path(device.c_str()) != DOS_DEVICE_NONE) msg_alert(NOT_READY);
-        return;
-    }
+    man_output out;
+    if (!man_open_output(device.c_str(), &out)) return;
     win_message_line(nullptr, PRINTING);
-    man_print_to(handle, kind, first, last);
-    dos_close(handle);
+    man_print_to(out, kind, first, last);
+    man_close_output(&out);
     win_message_line(nullptr, "");
 }

@@ -8,6 +8,15 @@
 // offset, chapter page and page number in it is checked when it is loaded;
 // a manual that fails any check is "not available", as one that is not
 // found.
+//
+// A program with a manual (the data-entry program opens "KINREC.MAN"):
+//   man_init();                 once at start-up, after the library's start-up
+//   man_open("KINREC.MAN");     state 2 when found (along the search list),
+//                               3 when not; nothing is read yet
+// The context help then offers "F1-Online Manual" while man_state is 1 or
+// 2 and calls man_view through man_view_hook; the first view loads and
+// checks the file (state 1, or 3 when it does not hold together). At the
+// end of the program man_exit runs by itself.
 #pragma once
 
 #include <cstdint>

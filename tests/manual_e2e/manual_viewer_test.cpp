@@ -528,6 +528,11 @@ TEST_F(ManualViewer, PrintRefusesTheSuitesOwnFiles) {
     script.push_back(KEY_ENTER);
     view(script);
     EXPECT_EQ(read("KINREC1.DAT"), std::string("\x01\x02\x03", 3));
+    // A device opens as a device: nothing is made in the directory.
+    std::vector<uint8_t> to_nul = {16, 'A', KEY_ENTER, 'N', 'U', 'L', KEY_ENTER};
+    view(to_nul);
+    EXPECT_FALSE(exists("NUL"));
+    EXPECT_FALSE(exists("NUL.TXT"));
 }
 
 TEST(ManualPrint, OutputNamesAreChecked) {
