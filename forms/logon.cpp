@@ -16,6 +16,12 @@
 
 namespace {
 
+// Clears a buffer that held a typed password, in a way the compiler keeps.
+void wipe(void* buffer, size_t n) {
+    volatile auto* p = static_cast<volatile uint8_t*>(buffer);
+    for (size_t i = 0; i < n; ++i) p[i] = 0;
+}
+
 void upper_field(char* field, size_t n) {
     for (size_t i = 0; i < n; ++i)
         if (field[i] >= 'a' && field[i] <= 'z') field[i] = static_cast<char>(field[i] - 'a' + 'A');
@@ -47,7 +53,10 @@ bool sec_is_master(const char name[PWD_NAME_LENGTH], const char password[SEC_PAS
     char typed[SEC_PASSWORD_LENGTH];
     std::memcpy(typed, password, sizeof typed);
     upper_field(typed, sizeof typed);
-    return std::memcmp(stored, typed, sizeof typed) == 0;
+    const bool same = std::memcmp(stored, typed, sizeof typed) == 0;
+    wipe(stored, sizeof stored);
+    wipe(typed, sizeof typed);
+    return same;
 }
 
 bool sec_find_operator(int16_t handle, const char name[PWD_NAME_LENGTH], const char password[SEC_PASSWORD_LENGTH],
@@ -55,30 +64,34 @@ bool sec_find_operator(int16_t handle, const char name[PWD_NAME_LENGTH], const c
     char typed[SEC_PASSWORD_LENGTH];
     std::memcpy(typed, password, sizeof typed);
     upper_field(typed, sizeof typed);
-    if (handle < 0 || file_length(handle) <= static_cast<int64_t>(PWD_RECORD_SIZE)) return false;
-    for (int64_t r = 1;; ++r) {
+    const bool searched = handle >= 0 && file_length(handle) > static_cast<int64_t>(PWD_RECORD_SIZE);
+    for (int64_t r = 1; searched; ++r) {
         uint8_t image[PWD_RECORD_SIZE];
         uint32_t done = 0;
         int64_t at = 0;
-        if (dos_seek(handle, r * static_cast<int64_t>(PWD_RECORD_SIZE), DOS_SEEK_SET, &at) != DOS_OK) return false;
+        if (dos_seek(handle, r * static_cast<int64_t>(PWD_RECORD_SIZE), DOS_SEEK_SET, &at) != DOS_OK) break;
         // A record that does not come back whole ends the search: nothing
         // may match on what an earlier read left in the buffer.
-        if (dos_read(handle, image, sizeof image, &done) != DOS_OK || done != sizeof image) return false;
+        if (dos_read(handle, image, sizeof image, &done) != DOS_OK || done != sizeof image) break;
         pwd_record record;
         sec_convert_record(image, &record);
         char stored[SEC_PASSWORD_LENGTH];
         sec_scramble(stored, SEC_UNSCRAMBLE, record.password, static_cast<uint8_t>(pwd_level(record)));
         upper_field(stored, sizeof stored);
         const bool stopped = stop != nullptr && stop();
-        if (pwd_is_live(record) && std::memcmp(stored, typed, sizeof typed) == 0 &&
-            std::memcmp(record.operator_name, name, PWD_NAME_LENGTH) == 0) {
+        const bool same = std::memcmp(stored, typed, sizeof typed) == 0;
+        wipe(stored, sizeof stored);
+        if (pwd_is_live(record) && same && std::memcmp(record.operator_name, name, PWD_NAME_LENGTH) == 0) {
             std::memcpy(match->operator_name, record.operator_name, sizeof match->operator_name);
             match->level = pwd_level(record);
+            wipe(typed, sizeof typed);
             return true;
         }
-        if (stopped) return false;
-        if (r + 1 >= file_length(handle) / static_cast<int64_t>(PWD_RECORD_SIZE)) return false;
+        if (stopped) break;
+        if (r + 1 >= file_length(handle) / static_cast<int64_t>(PWD_RECORD_SIZE)) break;
     }
+    wipe(typed, sizeof typed);
+    return false;
 }
 
 int16_t sec_open_operator_file(const char* path) {
@@ -98,16 +111,6 @@ bool sec_match_logon(const char name[PWD_NAME_LENGTH], const char password[SEC_P
 }
 
 // ---- The master password in the settings file -------------------------
-
-namespace {
-
-// Clears a buffer that held a typed password, in a way the compiler keeps.
-void wipe(void* buffer, size_t n) {
-    volatile auto* p = static_cast<volatile uint8_t*>(buffer);
-    for (size_t i = 0; i < n; ++i) p[i] = 0;
-}
-
-}  // namespace
 
 sec_master_password sec_load_master_password(const char* settings_path) {
     sec_master_password master;
