@@ -2,12 +2,14 @@
 
 #include <cctype>
 
+#include "tools/qkfile/manual_source.h"
 #include "tools/qkfile/screen_source.h"
 
 namespace {
 
 const qkf_kind KINDS[] = {
     {"screen", {".QKW", ".QKH", ".QSW", ".QSH"}, qkf_build_screen, qkf_dump_screen},
+    {"manual", {".MAN"}, qkfile_compile_manual, qkfile_dump_manual},
 };
 
 }  // namespace
