@@ -17,24 +17,18 @@
 #include "base/windows.h"
 #include "menus/manual_file.h"
 #include "platform/dos_path.h"
+#include "tests/kinrec_data/file_bytes.h"
 #include "tools/qkfile/kinds.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<uint8_t> built(const std::string& name) {
-    const std::string bytes = read_file(std::string(KINREC_DATA_DIR) + "/" + name);
+    const std::string bytes = file_bytes(std::string(KINREC_DATA_DIR) + "/" + name);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 std::string source_of(const std::string& name) {
-    return read_file(std::string(KINREC_DATA_SOURCE_DIR) + "/" + name + ".src");
+    return file_bytes(std::string(KINREC_DATA_SOURCE_DIR) + "/" + name + ".src");
 }
 
 // Every data file of the program; the menu joins once its source is there.

@@ -4,21 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/file_check.h"
 #include "platform/dos_path.h"
+#include "tests/kinrec_data/file_bytes.h"
 
 namespace {
-
-std::string bytes_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class SampleData : public ::testing::Test {
 protected:
@@ -47,10 +39,10 @@ TEST_F(SampleData, MakesASoundFileSetOnceAndLeavesItAfterwards) {
     ASSERT_EQ(report.indexes.size(), 1u);
     EXPECT_EQ(report.indexes[0].keys, 8);
 
-    const std::string data = bytes_of(root + "/KINREC1.DAT"), index = bytes_of(root + "/KINREC1.K1");
+    const std::string data = file_bytes(root + "/KINREC1.DAT"), index = file_bytes(root + "/KINREC1.K1");
     ASSERT_EQ(make(), 0);
-    EXPECT_EQ(bytes_of(root + "/KINREC1.DAT"), data);
-    EXPECT_EQ(bytes_of(root + "/KINREC1.K1"), index);
+    EXPECT_EQ(file_bytes(root + "/KINREC1.DAT"), data);
+    EXPECT_EQ(file_bytes(root + "/KINREC1.K1"), index);
 }
 
 }  // namespace
