@@ -3,6 +3,7 @@
 // files load through the library's readers with what the program needs.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,8 @@
 #include "base/video.h"
 #include "base/windows.h"
 #include "menus/manual_file.h"
+#include "menus/menu_engine.h"
+#include "menus/menu_file.h"
 #include "platform/dos_path.h"
 #include "tests/kinrec_data/file_bytes.h"
 #include "tools/qkfile/kinds.h"
@@ -31,10 +34,13 @@ std::string source_of(const std::string& name) {
     return file_bytes(std::string(KINREC_DATA_SOURCE_DIR) + "/" + name + ".src");
 }
 
-// Every data file of the program; the menu joins once its source is there.
+// The menu is built once qkfile knows menu files.
+bool menus_built() { return qkf_kind_for("VOXA.MEN") != nullptr; }
+
+// Every data file of the program.
 std::vector<std::string> data_files() {
     std::vector<std::string> names = {"KINREC.QKW", "KINREC.QKH", "KINREC.MAN"};
-    if (!source_of("VOXA.MEN").empty()) names.push_back("VOXA.MEN");
+    if (menus_built()) names.push_back("VOXA.MEN");
     return names;
 }
 
@@ -51,6 +57,12 @@ TEST(KinrecData, EachSourceBuildsTheFileInTheBuildTreeAndSurvivesDumpAndBuild) {
         ASSERT_TRUE(kind->build(dumped, &second, &error)) << error << "\n" << dumped;
         EXPECT_EQ(first, second);
     }
+}
+
+// The context-help box writes its hint for the manual on the bottom border.
+bool has_manual_hint_room(const win_record* help) {
+    return help != nullptr && help->border[0] != 0 &&
+           std::strlen("\335F1-Online Manual\336") < static_cast<size_t>(help->width - 2);
 }
 
 // A 25-row headless screen of our own, and the build tree's data folder as
@@ -115,17 +127,79 @@ TEST_F(KinrecScreens, EachFieldHasAHelpWindowWithRoomForTheManualHint) {
         int window;
         const char* title;
     } fields[] = {{1, " First Name "}, {2, " Birth Date "}};
-    const size_t hint = std::strlen("\335F1-Online Manual\336");
     for (const auto& f : fields) {
         SCOPED_TRACE(f.title);
         const win_record* help = scr_window(&set, f.window);
         ASSERT_NE(help, nullptr);
         EXPECT_STREQ(help->title, f.title);
-        EXPECT_NE(help->border[0], 0) << "the manual's hint is written on the bottom border";
-        EXPECT_LT(hint, static_cast<size_t>(help->width - 2));
+        EXPECT_TRUE(has_manual_hint_room(help)) << "the manual's hint is written on the bottom border";
         EXPECT_TRUE(on_screen(help));
     }
     scr_free_set(&set);
+}
+
+TEST_F(KinrecScreens, MenuCarriesEveryCommandOnceWithItsLevelHotLetterAndHelp) {
+    if (!menus_built()) GTEST_SKIP() << "qkfile does not build menu files yet";
+    mnu_context ctx;
+    ctx.path = std::string(KINREC_DATA_DIR) + "/VOXA.MEN";
+    mnu_load(&ctx, 0, 0, 0);
+    ASSERT_NE(ctx.current_menu, nullptr);
+    const mnu_menu* main = ctx.menus[1];
+    ASSERT_EQ(ctx.current_menu, main) << "menu 1 is the main menu";
+    ASSERT_NE(ctx.header, nullptr);
+    ASSERT_NE(ctx.footer, nullptr);
+    // The loader switches off a status field outside its window.
+    for (const mnu_status_field* f : {&ctx.date_field, &ctx.clock_field, &ctx.path_field, &ctx.lock_field})
+        EXPECT_NE(f->column, 0);
+
+    // Type, target, level: browsing is open to all, changes need a level.
+    const struct {
+        char type;
+        const char* target;
+        int level;
+    } commands[] = {
+        {'P', "1", 0}, {'P', "2", 0}, {'P', "3", 0}, {'P', "4", 0}, {'P', "5", 0},  {'P', "6", 1},
+        {'P', "7", 1}, {'P', "8", 1}, {'P', "9", 3}, {'P', "12", 0}, {'P', "13", 0}, {'Q', "", 0},
+    };
+    std::map<std::string, const mnu_item*> by_command;
+    std::set<char> hot_letters;
+    std::vector<const mnu_item*> ring;
+    const mnu_item* item = main->first;
+    do {
+        ring.push_back(item);
+        const std::string command = std::string(1, item->type) + item->target;
+        EXPECT_EQ(by_command.count(command), 0u) << command << " twice";
+        by_command[command] = item;
+        const char hot = static_cast<char>(std::toupper(static_cast<unsigned char>(mnu_hot_letter(item))));
+        EXPECT_NE(hot, 0) << item->text;
+        EXPECT_TRUE(hot_letters.insert(hot).second) << "hot letter " << hot << " twice";
+        EXPECT_EQ(std::string(item->key_code), "   ") << "keys of their own would shadow the command keys";
+        EXPECT_TRUE(has_manual_hint_room(item->help_window)) << item->text;
+        item = item->next;
+    } while (item != main->first);
+    EXPECT_EQ(ring.size(), std::size(commands));
+    for (const auto& c : commands) {
+        const std::string command = std::string(1, c.type) + c.target;
+        ASSERT_EQ(by_command.count(command), 1u) << command;
+        EXPECT_EQ(by_command[command]->security, c.level) << command;
+    }
+
+    // A bar on the last row laid out as the layout step lays a bar out, so
+    // that four steps bring back the menu as it was: the first item at
+    // column 2, two blank columns between items, one row high.
+    EXPECT_NE(main->bar, 0);
+    EXPECT_EQ(main->x, 1);
+    EXPECT_EQ(main->y, 25);
+    EXPECT_EQ(main->height, 1);
+    EXPECT_EQ(main->border[0], 0);
+    int column = 2;
+    for (const mnu_item* i : ring) {
+        EXPECT_EQ(i->column, column) << i->text;
+        EXPECT_EQ(i->row, 1) << i->text;
+        column += static_cast<int>(i->text.size()) + 2;
+    }
+    EXPECT_EQ(main->width, column - 2);
+    mnu_free(&ctx);
 }
 
 // The manual's texts as the viewer reads them.
