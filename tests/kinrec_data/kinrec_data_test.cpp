@@ -141,7 +141,7 @@ TEST_F(KinrecScreens, EachFieldHasAHelpWindowWithRoomForTheManualHint) {
 TEST_F(KinrecScreens, MenuCarriesEveryCommandOnceWithItsLevelHotLetterAndHelp) {
     if (!menus_built()) GTEST_SKIP() << "qkfile does not build menu files yet";
     mnu_context ctx;
-    ctx.path = std::string(KINREC_DATA_DIR) + "/VOXA.MEN";
+    ctx.path = "D:\\VOXA.MEN";
     mnu_load(&ctx, 0, 0, 0);
     ASSERT_NE(ctx.current_menu, nullptr);
     const mnu_menu* main = ctx.menus[1];
