@@ -20,7 +20,7 @@
 #include "menus/menu_engine.h"
 #include "menus/menu_file.h"
 #include "platform/dos_path.h"
-#include "tests/kinrec_data/file_bytes.h"
+#include "tests/kinrec_data/test_support.h"
 #include "tools/qkfile/kinds.h"
 
 namespace {
