@@ -23,6 +23,10 @@ protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
         data = root + "/sample-data";
+        // A copy of the program, so that a settings file left beside the
+        // built one (a layout chosen in a run of its own) changes nothing here.
+        program = root + "/kinrec";
+        std::filesystem::copy_file(KINREC_PROGRAM, program);
     }
     // Starts the run script as one station with its key script; its screen
     // dumps go to the scratch directory.
@@ -33,6 +37,7 @@ protected:
         if (pid == 0) {
             setenv("QK_KEYS", script.c_str(), 1);
             setenv("QK_SCREEN", root.c_str(), 1);
+            setenv("KINREC_PROGRAM", program.c_str(), 1);
             unsetenv("QK_NOW");
             execl("/bin/sh", "sh", KINREC_RUN_SCRIPT, QK_BINARY_DIR, data.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -53,7 +58,7 @@ protected:
         return line;
     }
     bool dumped(const std::string& dump) { return std::filesystem::exists(root + "/" + dump + ".txt"); }
-    std::string data;
+    std::string data, program;
 };
 
 // The list's first row: screen row 9 (the window's row 3).

@@ -7,7 +7,8 @@
 #   run-sample.sh BUILD-DIR [DATA-DIR]
 #
 # Settings from the environment: KINREC_OPERATOR (default SAMPLE),
-# KINREC_LEVEL (0 to 9, default 5: every menu item is open).
+# KINREC_LEVEL (0 to 9, default 5: every menu item is open), KINREC_PROGRAM
+# (default the built program; its settings file lies beside it).
 set -eu
 
 build=$(cd "${1:?usage: run-sample.sh BUILD-DIR [DATA-DIR]}" && pwd)
@@ -25,4 +26,4 @@ QKPATH='K:\'
 export QK_DRIVES QKPATH
 
 exec "$build/tools/launcher/qk-launch" --operator "${KINREC_OPERATOR:-SAMPLE}" \
-    --level "${KINREC_LEVEL:-5}" -- "$build/apps/kinrec/kinrec" 'S:\'
+    --level "${KINREC_LEVEL:-5}" -- "${KINREC_PROGRAM:-$build/apps/kinrec/kinrec}" 'S:\'
