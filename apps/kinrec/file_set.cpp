@@ -7,6 +7,7 @@
 #include "base/keyboard.h"
 #include "base/paths.h"
 #include "base/sound.h"
+#include "base/strings.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "engine/engine_state.h"
@@ -79,29 +80,6 @@ void app_clear_record() {
         field.value[places] = '\0';
     }
 }
-
-bool app_is_blank(const char* text) {
-    for (; *text != '\0'; ++text)
-        if (*text != ' ') return false;
-    return true;
-}
-
-void app_trim_right(char* text) {
-    size_t n = std::strlen(text);
-    while (n > 0 && text[n - 1] == ' ') text[--n] = '\0';
-}
-
-void app_fill(char* out, size_t count, char c) {
-    std::memset(out, c, count);
-    out[count] = '\0';
-}
-
-int app_no_help_check(const char* text) {
-    (void)text;
-    return 1;
-}
-
-void app_no_help() {}
 
 // --- Open and close -------------------------------------------------------------
 
@@ -254,7 +232,7 @@ void app_lock_index(int file, int index, int unlock) {
         if (count >= INDEX_TRIES) {
             char answer[4];
             msg_prompt_value(answer, 'C', APP_TEXT_INDEX_QUESTION, "R", "U", "", check_retry_answer,
-                             app_no_help);
+                             str_no_help);
             if (answer[0] == 'A') app_abandon_change();
             count = 0;
         }
@@ -359,7 +337,7 @@ void app_blank_row(int row) {
         char expanded[PIC_BUFFER];
         pic_expand(expanded, field.picture);
         char blanks[PIC_BUFFER];
-        app_fill(blanks, std::strlen(expanded), ' ');
+        str_fill(blanks, uint16_t(std::strlen(expanded)), ' ');
         win_write(blanks, cfg_attributes.inactive, place.column, place.row + row - 1, window);
     }
 }
@@ -367,7 +345,7 @@ void app_blank_row(int row) {
 // --- Field check and field loop ---------------------------------------------------
 
 bool app_check_field(int file, int screen_field) {
-    if (file == 1 && screen_field == 1 && app_is_blank(app_first_name())) {
+    if (file == 1 && screen_field == 1 && str_is_blank(app_first_name())) {
         snd_beep(1);
         win_message_line(app_file_window(file), APP_TEXT_NO_FIRST_NAME);
         return false;

@@ -81,13 +81,6 @@ constexpr uint8_t APP_HELP_LINE_ATTR = 0x4F;
 // the files may hold half a change, and the recovery program must run.
 constexpr int APP_EXIT_ABANDONED = 4;
 
-// Small text helpers of the program's own.
-bool app_is_blank(const char* text);
-void app_trim_right(char* text);
-void app_fill(char* out, size_t count, char c);
-int app_no_help_check(const char* text);  // accepts any answer
-void app_no_help();
-
 // --- Record buffer and field table ------------------------------------------
 
 extern uint8_t app_record[APP_RECORD_LENGTH];

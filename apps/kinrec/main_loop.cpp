@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "apps/kinrec/file_set.h"
-#include "apps/kinrec/library_seam.h"
 #include "apps/kinrec/start_modules.h"
 #include "apps/kinrec/record_commands.h"
 #include "base/cursor.h"
@@ -14,12 +13,18 @@
 #include "base/memory.h"
 #include "base/shared_block.h"
 #include "base/sound.h"
+#include "base/strings.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "engine/engine_state.h"
 #include "forms/field_editor.h"
 #include "forms/message_boxes.h"
 #include "forms/record_list.h"
+#include "forms/screen_saver.h"
+#include "forms/settings_block.h"
+#include "forms/settings_file.h"
+#include "forms/startup.h"
+#include "menus/manual_viewer.h"
 #include "menus/menu_engine.h"
 
 const app_program_constants app_program = {"KINREC", "VOXA.MEN", "KINREC.MAN", true};
@@ -34,7 +39,7 @@ int app_last_command = 0;
 namespace {
 
 constexpr int MAIN_MENU = 1;
-exe_settings saved_settings;
+exe_settings saved_settings;  // as loaded at start
 void (*idle_before)() = nullptr;
 
 void clear_screen() {
@@ -171,13 +176,11 @@ void run_gated(int code) {
     app_run_command(code);
 }
 
-int check_yes_no(const char* text) { return text[0] == 'Y' || text[0] == 'N'; }
-
 }  // namespace
 
 bool app_ask_quit() {
     char answer[4];
-    msg_prompt_value(answer, 'C', APP_TEXT_QUIT, "Y", "U", "", check_yes_no, app_no_help);
+    msg_prompt_value(answer, 'C', APP_TEXT_QUIT, "Y", "U", "", str_check_yes_no, str_no_help);
     return fld_exit_key != KEY_ESC && answer[0] == 'Y';
 }
 
@@ -244,7 +247,7 @@ void app_run_command(int code) {
     case APP_CMD_DELETE: app_delete_record(); break;
     case APP_CMD_NEXT_FILE: app_switch_file('N', 0); break;
     case APP_CMD_PREVIOUS_FILE: app_switch_file('P', 0); break;
-    case APP_CMD_SAVER_DELAY: app_ask_saver_delay(); break;
+    case APP_CMD_SAVER_DELAY: ssv_ask_delay(); break;
     case APP_CMD_LAYOUT: app_cycle_layout(); break;
     case APP_CMD_NEXT_PAGE: app_page_step('N'); break;
     case APP_CMD_PREVIOUS_PAGE: app_page_step('P'); break;
@@ -431,9 +434,10 @@ void app_main_loop() {
         kbd_idle_hook = idle_before;
     }
 
-    if (app_layout_counter != saved_settings.layout_count ||
-        app_saver_delay() != saved_settings.saver_delay) {
-        app_store_settings(exe_settings{app_layout_counter, app_saver_delay()});
+    if (app_layout_counter != saved_settings.layout_count || ssv_delay != saved_settings.saver_delay) {
+        exe_settings_block.layout_count = app_layout_counter;
+        exe_settings_block.saver_delay = ssv_delay;
+        exe_store_settings();
     }
     app_file_window_hook = nullptr;
     app_help_window_hook = nullptr;
@@ -458,12 +462,13 @@ int app_main() {
         clear_screen();
         return 0;
     }
-    if (!app_check_path_argument()) {
+    if (!cfg_check_path_argument()) {
         snd_beep(1);
-        msg_show(APP_TEXT_ERROR, APP_TEXT_BAD_PATH, 4);
+        msg_show(APP_TEXT_ERROR, CFG_INVALID_PATH_TEXT, 4);
         clear_screen();
         return 0;
     }
+    std::snprintf(app_data_path, sizeof app_data_path, "%s", cfg_data_path);
     win_record* banner = open_banner(APP_TEXT_INITIALIZING);
     app_open_files();
     close_banner(banner);
@@ -475,10 +480,12 @@ int app_main() {
     }
     eng_fatal_hook = app_fatal_hook;
     app_reset_state();
-    app_open_manual(app_program.manual_file);
-    app_load_settings(&saved_settings);
+    man_open(app_program.manual_file);
+    exe_load_settings();
+    if (exe_settings_block.layout_count > 3) exe_settings_block.layout_count = 0;
+    saved_settings = exe_settings_block;
     app_layout_counter = 0;
-    app_set_saver_delay(saved_settings.saver_delay);
+    ssv_delay = saved_settings.saver_delay;
 
     app_main_loop();
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/screen_files.h"
+#include "forms/settings_block.h"
 #include "menus/menu_file.h"
 
 struct app_program_constants {
@@ -18,7 +19,6 @@ struct app_program_constants {
 extern const app_program_constants app_program;
 
 constexpr char APP_TEXT_NOT_FROM_MENU[] = "*** You Must enter the system via a menu - Program Aborted ***";
-constexpr char APP_TEXT_BAD_PATH[] = "*** You have supplied an invalid path - Program Aborted ***";
 constexpr char APP_TEXT_INITIALIZING[] = "*** Initializing, Please Wait ... ***";
 constexpr char APP_TEXT_CLOSING[] = "*** Closing Files - Please Wait ***";
 constexpr char APP_TEXT_OPEN_FAILED_TITLE[] = "* ERROR - Cannot Open or Create All Files Needed By The System *";

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "apps/kinrec/file_set.h"
-#include "apps/kinrec/library_seam.h"
 #include "base/keyboard.h"
 #include "base/sound.h"
+#include "base/strings.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "engine/engine_state.h"
@@ -342,7 +342,7 @@ void app_list_heading(char* text, char kind, int16_t file, int16_t index) {
         std::snprintf(text, BRW_TEXT_SIZE, "%s %s", APP_TEXT_LIST_HEADING,
                       app_file(file).indexes[index - 1].display_name);
     } else {
-        app_summary_line(text, &app_field_table);
+        brw_format_line(text, &app_field_table);
     }
 }
 
@@ -366,7 +366,7 @@ void app_search() {
     win_write(APP_TEXT_SEARCH_PROMPT, cfg_attributes.inactive, column, 1, window);
     const fld_descriptor& field = app_fields[app_screen_field[constants.key_field - 1]];
     char value[APP_KEY_BUFFER];
-    app_fill(value, std::strlen(field.value), ' ');
+    str_fill(value, uint16_t(std::strlen(field.value)), ' ');
     fld_edit(column + prompt_length, 1, value, field.type, field.picture, 0, 0, window);
     uint8_t exit_key = fld_exit_key;
     win_close(&window);
@@ -374,8 +374,8 @@ void app_search() {
 
     char typed[APP_KEY_BUFFER] = {};
     std::memcpy(typed, value, size_t(constants.search_length));
-    if (!app_is_blank(typed)) {
-        app_trim_right(typed);
+    if (!str_is_blank(typed)) {
+        str_trim_right(typed, typed);
         app_key_post(typed, FILE_1, 1, typed);
     } else {
         typed[0] = '\0';
@@ -384,6 +384,7 @@ void app_search() {
     std::snprintf(key, sizeof key, "%s", typed);
     int32_t number = 0;
     idx_search_key(index1(), &number, key);
+    const bool above_every_key = !eng_ok;
     bool found = eng_ok && begins_with(key, typed);
     if (!found) {
         char text[120];
@@ -405,7 +406,7 @@ void app_search() {
             return;
         }
     }
-    if (!found) {
+    if (above_every_key) {
         // Above every key: the list opens at the end.
         idx_reset_position(index1());
         idx_prev_key(index1(), &number, key);

@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(search_case{"SeveralMatchesOpenTheList", "sm", true, "Smith", false},
                       search_case{"AUniqueMatchGoesStraightThere", "smy", false, "Smythe", false},
                       search_case{"AboveEveryKeyListsFromTheEnd", "zz", true, "Smythe", true},
+                      search_case{"NoMatchListsFromTheNextKey", "k", true, "Smith", true},
                       search_case{"BlankListsAll", "", true, "Jones", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
