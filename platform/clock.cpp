@@ -136,6 +136,22 @@ void clock_sleep_ms(int64_t ms) {
     }
 }
 
+void clock_wait_other_ms(int64_t ms) {
+    ensure_ready();
+    if (ms <= 0) {
+        return;
+    }
+    if (clock_before_wait_hook != nullptr) {
+        clock_before_wait_hook();
+    }
+    if (g_clock.virtual_clock) {
+        g_clock.virtual_ms += ms;
+    }
+    timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
+    while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
+    }
+}
+
 void clock_advance_ms(int64_t ms) {
     ensure_ready();
     if (g_clock.virtual_clock && ms > 0) {
