@@ -92,7 +92,7 @@ uint16_t open_exclusive(const char* path, int16_t* handle) {
             busy = held_by_another(path, true);
         }
         if (!busy || waited >= SEQ_RETRY_TOTAL_MS) return rc;
-        clock_sleep_ms(SEQ_RETRY_SLEEP_MS);
+        clock_wait_other_ms(SEQ_RETRY_SLEEP_MS);
     }
 }
 
