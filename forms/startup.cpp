@@ -150,7 +150,9 @@ bool cfg_check_path_argument() {
     std::string path = canonical(argument);
     if (path.size() > 3 && path.back() == '\\') path.pop_back();
     set_data_path(path);
-    return path_is_directory(cfg_data_path) != 0;
+    // A path too long to have a canonical form names no directory, not the
+    // current one.
+    return !path.empty() && path_is_directory(cfg_data_path) != 0;
 }
 
 bool cfg_ask_data_path() {
@@ -170,10 +172,11 @@ bool cfg_ask_data_path() {
 char* cfg_data_file_path(char* result, const char* file_name) {
     std::string argument = first_argument();
     std::string path;
-    if (leaves_data_path(argument)) {
+    if (!leaves_data_path(argument)) path = canonical(argument);
+    if (path.empty()) {
+        // A switch, no argument, or one too long to be a path.
         path = with_backslash(current_dir());
     } else {
-        path = canonical(argument);
         size_t dot = path.rfind('.');
         if (dot != std::string::npos && dot > 0 && !path_is_directory(path.c_str())) path.resize(dot);
         std::string full = with_backslash(path) + file_name;
@@ -182,7 +185,7 @@ char* cfg_data_file_path(char* result, const char* file_name) {
                 size_t slash = path.rfind('\\');
                 path.resize(slash == std::string::npos ? 0 : slash + 1);
             }
-            if (!path_is_directory(path.c_str())) path = current_dir();
+            if (path.empty() || !path_is_directory(path.c_str())) path = current_dir();
             path = with_backslash(path);
         } else {
             path = full;
