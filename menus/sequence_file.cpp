@@ -132,3 +132,12 @@ uint16_t seq_next_number(const char* path, double start, double* number) {
     if (rc != DOS_OK && seq_report_hook != nullptr) seq_report_hook(rc, path);
     return rc;
 }
+
+void seq_file_name(char* out, size_t size, const char* program, int file, int index) {
+    if (size == 0) return;
+    const std::string name = "~" + std::string(program, strnlen(program, SEQ_NAME_PROGRAM_CHARS)) +
+                             std::to_string(file) + std::to_string(index);
+    const size_t n = name.size() < size - 1 ? name.size() : size - 1;
+    std::memcpy(out, name.data(), n);
+    out[n] = '\0';
+}
