@@ -4,13 +4,18 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build test test-plain test-asan clean
+.PHONY: all build run test test-plain test-asan clean
 
 all: build
 
 build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+# Starts KINREC on ./sample-data (made on the first run) as a sample
+# operator; a second terminal running it works on the same files at once.
+run: build
+	sh apps/kinrec/data/run-sample.sh $(BUILD) sample-data
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

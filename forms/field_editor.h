@@ -5,6 +5,17 @@
 // character is taken or refused by the template character under the cursor,
 // and the edit ends on one of the exit keys, which the caller then reads
 // from fld_exit_key to move on, save, abort or ask for help.
+//
+// A form loop over a field table:
+//     fld_counter = 1;
+//     while (fld_counter >= 1 && fld_counter <= table.field_count) {
+//         fld_descriptor& f = table.fields[fld_counter - 1];
+//         fld_edit(column_of(f), row_of(f), f.value, f.type, f.picture, 0, 0, window);
+//         if (fld_exit_key == KEY_ESC || fld_exit_key == KEY_F10) break;  // abort / save
+//         if (fld_exit_key == KEY_F1) hlp_edit_menu(help_of(f));          // same field again
+//     }
+// Enter, Tab, Down and a filled one-place field step the counter on; Up and
+// Shift+Tab step it back (never below 1); other exit keys leave it.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,12 @@
 #include "forms/operator_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
+
+#include "platform/dos_error.h"
+#include "platform/dos_path.h"
 
 namespace {
 
@@ -72,4 +78,12 @@ std::string pwd_file_name(const char* program_directory, const char* program_nam
             if (*p != ' ') name += *p;
     }
     return name;
+}
+
+uint16_t pwd_keep_private(const char* path) {
+    std::string linux_path;
+    const uint16_t rc = dos_path_to_linux(path, &linux_path);
+    if (rc != DOS_OK) return rc;
+    if (chmod(linux_path.c_str(), S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP) != 0) return dos_error_from_errno(errno);
+    return DOS_OK;
 }

@@ -61,3 +61,9 @@ pwd_record pwd_make_record(const char* name, const char* password, int level);
 // The operator file's name: the program's own directory, the program name
 // and ".PWD", with every blank removed.
 std::string pwd_file_name(const char* program_directory, const char* program_name);
+
+// Makes a file that holds scrambled passwords (an operator file, its index,
+// a settings file with the master password) readable and writable by its
+// owner and group only. The program that creates such a file calls this
+// right after creating it. Returns 0 or the DOS error.
+uint16_t pwd_keep_private(const char* path);

@@ -2,7 +2,10 @@
 
 #include "base/dates.h"
 #include "base/numbers.h"
+#include "base/keyboard.h"
 #include "base/sound.h"
+#include "base/video.h"
+#include "base/windows.h"
 
 #include <cstring>
 #include <string>
@@ -107,6 +110,18 @@ void pic_mismatch_lines(const char* value, const char* picture, size_t value_len
         std::snprintf(second, PIC_BUFFER, "\"%.38s\",\"%.38s\"", value, picture);
     else
         std::snprintf(second, PIC_BUFFER, "%.80s", value);
+}
+
+void pic_show_mismatch(const char* first, const char* second) {
+    constexpr uint8_t NOTICE_COLOUR = 140;
+    constexpr double NOTICE_SECONDS = 3;
+    const char blank_line[] = {char(VID_CODE), char(VID_CODE_REPEAT), char(VID_MAX_COLUMNS), ' ', 0};
+    for (const char* text : {first, second}) {
+        win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
+        win_write(text, NOTICE_COLOUR, 1, 1, nullptr);
+        kbd_wait_seconds(NOTICE_SECONDS);
+    }
+    win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
 }
 
 int pic_check_mismatch(const char* value, const char* picture, char type) {

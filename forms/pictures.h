@@ -79,9 +79,11 @@ int pic_check_mismatch(const char* value, const char* picture, char type);
 // The two lines of the mismatch notice (each out of PIC_BUFFER bytes).
 void pic_mismatch_lines(const char* value, const char* picture, size_t value_length,
                         size_t positions, char* first, char* second);
-// Shows the mismatch notice's two lines on screen line 1, three seconds each
-// or until a key. Set by the forms start-up to the screen routine.
+// Shows the mismatch notice's two lines; the forms start-up sets
+// pic_show_mismatch, which writes each on screen line 1 for three seconds
+// or until a key, then clears the line.
 extern void (*pic_mismatch_notice)(const char* first, const char* second);
+void pic_show_mismatch(const char* first, const char* second);
 // True when the value is shown as it is: "N" without "Z"; other types when
 // every character of the unexpanded picture is a digit or a template character.
 bool pic_is_plain(char type, const char* picture);

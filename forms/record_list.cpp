@@ -4,14 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "base/video.h"
 #include "base/windows.h"
 #include "base/cursor.h"
 #include "base/keyboard.h"
+#include "base/shared_block.h"
 #include "base/sound.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "forms/attribute_file.h"
+#include "forms/pictures.h"
 
 void (*brw_read_hook)(int16_t file) = nullptr;
 void (*brw_line_hook)(char* text, char kind, int16_t file, int16_t index) = nullptr;
@@ -55,8 +59,6 @@ const char* const TITLE = " List of Records ";
 const char* const HELP_TEXT = "Alt: B>rief Z>oom R>esize M>ove \x11\xC4\xD9 = Select";
 constexpr uint8_t BAR = 0xB3;
 
-// Attributes AV, IV and EV; the display-attribute file sets them.
-uint8_t attr_active = 0x70, attr_inactive = 0x07, attr_edit = 0x1F;
 
 bool initialised = false;
 std::unique_ptr<brw_row[]> ring;
@@ -166,7 +168,7 @@ void write_help_line() {
     std::memset(line, ' ', static_cast<size_t>(s.width));
     const int n = std::min(static_cast<int>(std::strlen(HELP_TEXT)), s.width);
     std::memcpy(line + (s.width - n) / 2, HELP_TEXT, static_cast<size_t>(n));
-    put_cells(line, s.width, attr_edit, 1, s.height + 2);
+    put_cells(line, s.width, cfg_attributes.edit, 1, s.height + 2);
 }
 
 void write_blank_rows(int from, int to) {
@@ -174,7 +176,7 @@ void write_blank_rows(int from, int to) {
     std::memset(line, ' ', sizeof line);
     const size_t n = std::min(std::strlen(s.blank_row), static_cast<size_t>(s.width));
     std::memcpy(line, s.blank_row, n);
-    for (int r = from; r <= to; ++r) put_cells(line, s.width, attr_active, 1, r);
+    for (int r = from; r <= to; ++r) put_cells(line, s.width, cfg_attributes.active, 1, r);
 }
 
 // Reloads the rows around the highlighted record (or the keep row).
@@ -229,11 +231,11 @@ void draw() {
     char line[BRW_TEXT_SIZE];
     if (s.redraw) {
         shown_part(s.heading, line);
-        put_cells(line, s.width, attr_inactive, 1, 1);
+        put_cells(line, s.width, cfg_attributes.inactive, 1, 1);
         for (int i = 1; i <= s.height; ++i) {
             const int row = ((i - s.top + s.height) % s.height) + 2;
             const uint8_t locked = ring[i].record < 0 ? 0x80 : 0;
-            const uint8_t attribute = row == s.middle + 1 ? attr_edit : attr_active;
+            const uint8_t attribute = row == s.middle + 1 ? cfg_attributes.edit : cfg_attributes.active;
             shown_part(ring[i].text, line);
             put_cells(line, s.width, static_cast<uint8_t>(attribute | locked), 1, row);
         }
@@ -386,7 +388,7 @@ void resize() {
         } else if (key == KEY_RIGHT) {
             if (s.column + s.width - 1 < BUFFER_WIDTH) {
                 set_view(s.width + 1, s.height);
-                for (int r = 2; r <= s.height + 2; ++r) put_cells(" ", 1, attr_active, s.width, r);
+                for (int r = 2; r <= s.height + 2; ++r) put_cells(" ", 1, cfg_attributes.active, s.width, r);
             }
         } else {
             break;
@@ -510,6 +512,30 @@ void key_loop() {
 }
 
 }  // namespace
+
+char* brw_format_line(char* text, const fld_table* table) {
+    // The line holds at most 255 characters: a field that would pass 252
+    // is cut there, and the line is full once past it.
+    constexpr size_t FULL = 252;
+    const char* const separator = " \xB3 ";
+    const int level = gv_level();
+    std::string line;
+    size_t total = 0;
+    for (uint16_t i = 0; table != nullptr && i < table->field_count && total <= FULL; ++i) {
+        const fld_descriptor& field = table->fields[i];
+        if (field.type == FLD_TYPE_MEMO || field.access_level > level) continue;
+        char formatted[PIC_BUFFER * 2] = {};
+        fld_format(formatted, field.value != nullptr ? field.value : "", field.type, 1, 0,
+                   field.picture != nullptr ? field.picture : "");
+        size_t length = std::strlen(formatted);
+        if (total + length > FULL) length = FULL - total;
+        line += separator;
+        line.append(formatted, length);
+        total += length + 3;
+    }
+    std::memcpy(text, line.c_str(), line.size() + 1);
+    return text;
+}
 
 int brw_full_height(int screen_rows) {
     int full = std::min(screen_rows - 4, BRW_MAX_ROWS);

@@ -12,6 +12,25 @@
 // Rows live in a ring of 46 elements; element 0 is never used, elements 1
 // to h (h the number of list rows, odd, 5 to 45) form the ring. The row r
 // (from 1) shows element ((top + r - 2) mod h) + 1.
+//
+// How a program uses it (the data-entry program's search command):
+//   at start-up, once:  brw_init(); then brw_read_hook, brw_line_hook (and
+//                       brw_key_hook when typed text needs turning into a
+//                       key) and brw_record_numbers = the program's
+//                       current-record-number variables.
+//   for each search:    position the index on the record to highlight first
+//                       (idx_search_key, or idx_next_key from the start) on
+//                       a non-empty index; set brw_esc_refused when a
+//                       choice is required; record = brw_list_records(file,
+//                       index, start text, &index block, placement); clear
+//                       brw_esc_refused again.
+//   then:               record > 0 is the choice: read it and make it
+//                       current yourself (the index position and the file's
+//                       current-record-number variable are left on the last
+//                       record the list stepped, not on the chosen one);
+//                       0 is Esc; -1 a missing hook or no window.
+// A row read around another station's lock is shown with the blink bit
+// (80h) added to its attribute; its record number comes back positive.
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -13,7 +14,9 @@
 #include "base/windows.h"
 #include "base/keyboard.h"
 #include "engine/data_file.h"
+#include "base/shared_block.h"
 #include "engine/locks.h"
+#include "forms/attribute_file.h"
 #include "tests/engine/engine_fixture.h"
 #include <fstream>
 #include <unistd.h>
@@ -22,10 +25,14 @@ namespace {
 
 // The list runs headless on a virtual clock; its beeps go to a tone log.
 std::string tone_log_path() {
+    // One log for the whole test program: another file's tests may have
+    // named it first.
     static const std::string path = [] {
+        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
         char tmpl[] = "/tmp/qk-brw-tones-XXXXXX";
         const int fd = mkstemp(tmpl);
         if (fd >= 0) close(fd);
+        setenv("QK_TONES", tmpl, 1);
         return std::string(tmpl);
     }();
     return path;
@@ -54,8 +61,15 @@ constexpr unsigned ESC_HZ = 3500;      // beep kind 3
 rec_file_block data_file;
 int32_t record_numbers[4] = {};
 
+// The engine raises a record length below its least to that least, so
+// every buffer is as long as the file's own records.
+constexpr int32_t RECORD_LENGTH = 16;
+std::vector<uint8_t> record_buffer() {
+    return std::vector<uint8_t>(static_cast<size_t>(rec_clamp_length(RECORD_LENGTH)), 0);
+}
+
 void read_record(int16_t file) {
-    std::vector<uint8_t> buffer(16);
+    std::vector<uint8_t> buffer = record_buffer();
     rec_get(&data_file, record_numbers[file], buffer.data());
 }
 void line(char* text, char kind, int16_t file, int16_t) {
@@ -112,11 +126,12 @@ protected:
     // n records in a data file and an index over them: key "K" and ten
     // times the record number, four digits.
     void fill(int n, const std::vector<std::pair<std::string, int32_t>>& extra = {}) {
-        rec_make_file(&data_file, "D:\\LIST.DAT", 16);
+        rec_make_file(&data_file, "D:\\LIST.DAT", RECORD_LENGTH);
         ASSERT_EQ(eng_error, 0);
         idx_make(&index, "D:\\LIST.IDX", 8, 0);
         ASSERT_EQ(eng_error, 0);
-        std::vector<uint8_t> buffer(16, 0);
+        std::vector<uint8_t> buffer = record_buffer();
+        ASSERT_EQ(static_cast<size_t>(data_file.record_length), buffer.size());
         for (int i = 1; i <= n + static_cast<int>(extra.size()); ++i) {
             int32_t record = 0;
             rec_add(&data_file, &record, buffer.data());
@@ -128,7 +143,7 @@ protected:
         }
         // Made files are held exclusively; stations open them shared.
         rec_close_file(&data_file);
-        rec_open_file(&data_file, "D:\\LIST.DAT", 16);
+        rec_open_file(&data_file, "D:\\LIST.DAT", RECORD_LENGTH);
         ASSERT_EQ(eng_error, 0);
     }
     // Places the index on the key, as a caller does before opening the list.
@@ -211,8 +226,8 @@ TEST_F(RecordList, FewRecordsCentreOnTheHighlightedOne) {
     EXPECT_EQ(seen[2], seen[1]);  // the second Up beeps
     EXPECT_EQ(tones_of(REFUSED_HZ) - beeps, 1);
     // The highlighted row is in EV, the others in AV.
-    EXPECT_EQ(highlight, 0x1F);
-    EXPECT_EQ(other, 0x70);
+    EXPECT_EQ(highlight, cfg_attributes.edit);
+    EXPECT_EQ(other, cfg_attributes.active);
 }
 
 TEST_F(RecordList, PagesAndStopsAtTheEnds) {
@@ -262,7 +277,7 @@ TEST_F(RecordList, TypedTextHoldsAtMost41Characters) {
 TEST_F(RecordList, RowReadAroundALockIsMarkedAndReturnedPositive) {
     fill(20);
     // Another station holds record 5.
-    rec_open_file(&other, "D:\\LIST.DAT", 16);
+    rec_open_file(&other, "D:\\LIST.DAT", RECORD_LENGTH);
     ASSERT_EQ(eng_error, 0);
     ASSERT_EQ(rec_lock_region(&other, 5, 0), 0);
     position_on("K0050");
@@ -272,8 +287,8 @@ TEST_F(RecordList, RowReadAroundALockIsMarkedAndReturnedPositive) {
         plain = screen_attr(10, 3 + 4);
     };
     EXPECT_EQ(run({ENTER}), 5);
-    EXPECT_EQ(marked, 0x1F | 0x80);
-    EXPECT_EQ(plain, 0x70);
+    EXPECT_EQ(marked, cfg_attributes.edit | 0x80);
+    EXPECT_EQ(plain, cfg_attributes.active);
 }
 
 TEST_F(RecordList, RefusedEscOnlyBeeps) {
@@ -319,4 +334,35 @@ TEST_F(RecordList, BriefShowsTheBareKeys) {
     on_key = [&] { middle = screen_row(3 + 5, 10, 6); };
     EXPECT_EQ(run({ALT_B, ENTER}), 5);
     EXPECT_EQ(middle, "K0050 ");
+}
+
+TEST(RecordListLine, SummaryLineCutsAt255AndHidesWhatTheOperatorMayNotSee) {
+    uint8_t block[GV_BLOCK_SIZE] = {};
+    gv_init_block(block, "KINREC");
+    gv_current = block + GV_HEADER_SIZE;
+    std::string a(100, 'a'), b(100, 'b'), c(100, 'c');
+    char memo[] = "memo text";
+    char secret[] = "SECRET";
+    fld_descriptor fields[] = {
+        {'C', 0, "100X", a.data(), "A"},   {'M', 0, "9X", memo, "MEMO"},
+        {'C', 5, "6X", secret, "LEVEL5"},  {'C', 0, "100X", b.data(), "B"},
+        {'C', 0, "100X", c.data(), "C"},
+    };
+    const fld_table table{0, 5, fields};
+    const std::string bar = " \xB3 ";
+    const struct {
+        uint8_t level;
+        std::string expected;
+    } cases[] = {
+        {4, bar + a + bar + b + bar + c.substr(0, 46)},
+        {5, bar + a + bar + "SECRET" + bar + b + bar + c.substr(0, 37)},
+    };
+    for (const auto& k : cases) {
+        gv_current[GV_LEVEL] = k.level;
+        char text[BRW_TEXT_SIZE];
+        brw_format_line(text, &table);
+        EXPECT_EQ(std::string(text), k.expected) << int(k.level);
+        EXPECT_LE(std::strlen(text), 255u);
+    }
+    gv_current = nullptr;
 }
