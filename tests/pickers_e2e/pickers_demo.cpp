@@ -1,9 +1,11 @@
 // A small program for end-to-end runs of the screen saver and the Choose
 // box: a window that shows every key it is given; "c" opens a Choose box
-// (Esc not allowed), "q" ends. The saver starts after 5 idle seconds; the
+// (Esc not allowed), "q" ends. The saver starts after 5 idle seconds (or
+// as many as the first argument gives); the
 // screen is dumped as "saver" at its first poll for a key and as "moved"
 // sixty polls later.
 #include <cstdio>
+#include <cstdlib>
 
 #include "base/cursor.h"
 #include "base/keyboard.h"
@@ -30,12 +32,12 @@ int poll_and_dump() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     vid_init();
     cur_init();
     kbd_init();
     ssv_init();
-    ssv_delay = 5;
+    ssv_delay = static_cast<int16_t>(argc > 1 ? std::atoi(argv[1]) : 5);
     kbd_poll_hook = poll_and_dump;
     static const uint8_t border[8] = {0xCD, 0xBB, 0xBA, 0xBC, 0xCD, 0xC8, 0xBA, 0xC9};
     if (!win_open(0, 5, 3, 40, 10, 0x1F, 0x1E, 8, border, 1, "Keys")) return 1;

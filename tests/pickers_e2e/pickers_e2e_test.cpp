@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,6 +94,57 @@ TEST_F(PickersDemo, TheChooseBoxAndTheSaverInsideIt) {
     EXPECT_EQ(dump("back"), box);
     EXPECT_EQ(read_file(dir_ + "/tones"), "") << "the swallowed Esc did not beep";
     EXPECT_NE(dump("chosen").find("chose GREEN"), std::string::npos) << dump("chosen");
+}
+
+// A real terminal under tmux, on the real clock: the saver after one idle
+// second (the demo's argument), woken by a key that the program never sees.
+class PickersTmux : public PickersDemo {
+protected:
+    void SetUp() override {
+        PickersDemo::SetUp();
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        session_ = "qk_pickers_e2e_" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
+        PickersDemo::TearDown();
+    }
+    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
+    std::string capture() {
+        const std::string file = dir_ + "/pane";
+        tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
+        return read_file(file);
+    }
+    // Waits until the pane shows (or no longer shows) the text, about 10 s.
+    bool wait_for(const std::string& text, bool shown = true) {
+        for (int i = 0; i < 200; ++i) {
+            if ((capture().find(text) != std::string::npos) == shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::string session_;
+};
+
+TEST_F(PickersTmux, TheSaverInATerminal) {
+    const std::string script = dir_ + "/run.sh";
+    std::ofstream(script) << "'" << QK_PICKERS_DEMO << "' 1 2> '" << dir_ << "/stderr'\necho $? > '"
+                          << dir_ << "/rc'\nsleep 30\n";
+    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + script + "'"), 0);
+    ASSERT_TRUE(wait_for("Keys")) << capture();
+    tmux("send-keys -t " + session_ + " a");
+    ASSERT_TRUE(wait_for("key  97")) << capture();
+    const std::string before = capture();
+    ASSERT_TRUE(wait_for("Screen Save Activated")) << capture();
+    EXPECT_EQ(capture().find("key  97"), std::string::npos) << "the screen is blank behind the box";
+    tmux("send-keys -t " + session_ + " x");
+    ASSERT_TRUE(wait_for("Screen Save Activated", false)) << capture();
+    EXPECT_EQ(capture(), before) << "the screen is back as it was";
+    tmux("send-keys -t " + session_ + " q");
+    for (int i = 0; i < 100 && read_file(dir_ + "/rc").empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
 }
 
 }  // namespace
