@@ -7,6 +7,7 @@
 
 #include "screen_shots_fixture.h"
 #include "forms/file_chooser.h"
+#include "platform/dos_memory.h"
 #include "platform/dos_path.h"
 #include "tests/platform/dos_test_dir.h"
 
@@ -172,6 +173,13 @@ TEST_F(FileChooserDialog, F1ShowsTheHelpWindowUntilAKey) {
     bool help = false;
     for (int r = 1; r <= 25; ++r) help |= shot_line(1, r).find("Directory of Files") != std::string::npos;
     EXPECT_TRUE(help);
+}
+
+TEST_F(FileChooserDialog, WithoutMemoryNothingOpens) {
+    dos_memory_set_budget(dos_memory_in_use() + 2000);
+    EXPECT_EQ(choose("D:\\DATA\\*.DAT", ""), "");
+    dos_memory_set_budget(0);
+    EXPECT_TRUE(shots.empty()) << "no key was waited for";
 }
 
 }  // namespace
