@@ -6,7 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "base/charset.h"
 #include "base/keyboard.h"
+#include "base/numbers.h"
 #include "platform/clock.h"
 #include "platform/dos_country.h"
 #include "platform/video.h"
@@ -137,6 +139,11 @@ void dt_init() {
     dt_thousands_sep[0] = c.thousands;
     dt_date_sep[0] = c.date_separator;
     dt_time_sep[0] = c.time_separator;
+    // The number texts honour the country's decimal character from here on.
+    num_decimal_char[0] = c.decimal;
+    num_decimal_char[1] = '\0';
+    const char digits[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-', ' ', c.decimal, '\0'};
+    set_of_string(&num_digit_set, digits);
 }
 
 void dt_reinit() {
@@ -401,7 +408,7 @@ void dt_show_clock(int column, int row, uint8_t attribute, int form) {
             cell[0] = static_cast<uint8_t>(text[i]);
             cell[1] = attribute;
         }
-        clock_sleep_ms(100);
+        kbd_wait_input(KBD_WAIT_STEP_MS);
     }
     bios_set_text_attribute(saved);
 }

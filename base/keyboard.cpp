@@ -316,6 +316,10 @@ uint8_t kbd_wait_ms(uint16_t ms) {
     return 0;
 }
 
+void kbd_wait_input(int ms) {
+    bios_wait_input(ms, true);
+}
+
 void kbd_flush() {
     while (kbd_poll_hook()) {
         kbd_read_hook();

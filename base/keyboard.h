@@ -139,6 +139,12 @@ uint8_t kbd_wait_ms(uint16_t ms);
 // While a key waits, reads and drops it.
 void kbd_flush();
 
+// Sleeps until input may be there or ms milliseconds have passed, without
+// taking it: a loop that polls for a key between its own work waits here
+// instead of spinning. A headless run whose key script is used up ends here,
+// as it does when a key is read.
+void kbd_wait_input(int ms);
+
 // Waits in 100-ms steps until a key waits or integer part of seconds x 10
 // steps are done (at least one); returns the key read, or 0.
 uint8_t kbd_wait_seconds(double seconds);

@@ -104,5 +104,5 @@ void mem_fatal_box(const char* message) {
     bios_set_text_attribute(NORMAL_ATTRIBUTE);
     kbd_read_hook();
     clear_screen();
-    std::exit(0);
+    std::exit(MEM_EXIT_FATAL);
 }

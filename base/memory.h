@@ -9,6 +9,8 @@
 constexpr char MEM_NO_MEMORY_TEXT[] = "NOT ENOUGH MEMORY";
 constexpr char MEM_BAD_POINTER_TEXT[] = "Invalid pointer operation";
 constexpr char MEM_PRESS_KEY_TEXT[] = "Press Any Key to Continue";
+// Exit code of a program ended by the fatal box: a failure, never 0.
+constexpr int MEM_EXIT_FATAL = 1;
 
 // Once-only start-up: starts the keyboard, whose key-read hook the box uses.
 void mem_init();
@@ -23,5 +25,5 @@ void mem_free(void* block);
 uint16_t mem_largest_block(uint16_t size);
 // Clears the screen, shows message, a blank and "Press Any Key to Continue"
 // in a box on rows 10 to 12, waits for a key, clears the screen and ends the
-// program with exit code 0 (exit handlers run). Never returns.
+// program with MEM_EXIT_FATAL (exit handlers run). Never returns.
 [[noreturn]] void mem_fatal_box(const char* message);

@@ -79,6 +79,7 @@ void win_highlight_wait(int column, int row, int count, uint8_t attribute, uint8
     win_write_cells(column, row, saved, shown_chars, shown_attrs, w);
     if (kbd_poll_hook == nullptr) kbd_init();
     while (kbd_poll_hook() == 0) {
+        kbd_wait_input(KBD_WAIT_STEP_MS);
     }
     win_write_cells(column, row, saved, characters, attributes, w);
 }

@@ -11,6 +11,11 @@
 #include "base/strings.h"
 
 char num_decimal_char[2] = "";
+char_set num_digit_set = [] {
+    char_set set{};
+    set_of_string(&set, "0123456789- .");
+    return set;
+}();
 
 namespace {
 
@@ -199,10 +204,24 @@ double str_to_real(const char* text) {
     double value = 0.0;
     const auto r = std::from_chars(s.data() + start, s.data() + end, value, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
-        // Too large saturates; too small is 0.
+        // Too large saturates; too small is 0. Which one it is follows from
+        // the place of the first significant digit and the exponent.
+        long magnitude = 0; // decimal exponent of the first significant digit
+        size_t k = start;
+        while (k < end && s[k] == '0') ++k;
+        if (k < end && std::isdigit(static_cast<unsigned char>(s[k]))) {
+            while (k < end && std::isdigit(static_cast<unsigned char>(s[k]))) { ++k; ++magnitude; }
+            --magnitude;
+        } else if (k < end && s[k] == '.') {
+            ++k;
+            magnitude = -1;
+            while (k < end && s[k] == '0') { ++k; --magnitude; }
+        }
         const size_t e = s.find_first_of("eE", start);
-        const bool huge = e != std::string::npos && e < end && s[e + 1] != '-';
-        value = huge ? DBL_MAX : 0.0;
+        if (e != std::string::npos && e < end) {
+            magnitude += std::strtol(s.c_str() + e + 1, nullptr, 10);
+        }
+        value = magnitude > 0 ? DBL_MAX : 0.0;
     }
     return negative ? -value : value;
 }

@@ -10,10 +10,16 @@
 
 #include <cstdint>
 
+#include "base/charset.h"
+
 // The country's decimal character as a one-character text, set by the date
 // module's start-up from the country data; empty until then, when "." is
 // used.
 extern char num_decimal_char[2];
+
+// The characters allowed in number input: "0123456789- " and the country
+// decimal character; built by the date module's start-up.
+extern char_set num_digit_set;
 
 int32_t num_max_long(int32_t a, int32_t b);
 int32_t num_min_long(int32_t a, int32_t b);

@@ -17,10 +17,11 @@ bool read_all(scr_source* source, uint8_t* destination, size_t n) {
     size_t done = 0;
     while (done < n) {
         const size_t got = source->read(source->context, destination + done, n - done);
-        if (got == 0) break;
+        // A source that claims more than it was asked for gave no more than that.
+        if (got == 0 || got > n - done) break;
         done += got;
     }
-    std::memset(destination + done, 0, n - done);
+    if (done < n) std::memset(destination + done, 0, n - done);
     return done == n;
 }
 

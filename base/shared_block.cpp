@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/command_line.h"
+#include "base/memory.h"
 #include "base/paths.h"
 #include "platform/block_file.h"
 #include "platform/dos_file.h"
@@ -242,7 +243,7 @@ void gv_attach() {
         std::string text = std::string(GV_NO_BLOCK_TEXT) + "\n\r";
         uint32_t done = 0;
         dos_write(1, text.c_str(), static_cast<uint32_t>(text.size()), &done);
-        std::exit(0);
+        std::exit(MEM_EXIT_FATAL);
     }
     gv_block_ptr = block;
     gv_allocated = allocated;

@@ -46,7 +46,7 @@ extern char path_search_list[256]; // QKPATH;PATH;own directory
 // Once-only start-up: finds or makes the block, fills or converts it, finds
 // the own path, registers the release at exit and builds the search list.
 // Without a block the text GV_NO_BLOCK_TEXT goes to the console and the
-// program ends with exit code 0.
+// program ends with a failure's exit code (MEM_EXIT_FATAL).
 void gv_attach();
 // 1 when a handed-over block was found (the first "QKGV" argument whose
 // block passes every check) or a new one was allocated.

@@ -7,6 +7,8 @@
 #include "base/buffered_reader.h"
 #include "base/cursor.h"
 #include "base/keyboard.h"
+#include "base/memory.h"
+#include "base/shared_block.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "platform/proc_args.h"
@@ -46,6 +48,8 @@ void vid_init() {
     g_vid_ready = true;
     apply_mode_setting();
     cur_init();
+    gv_attach();
+    mem_init();
     kbd_init();
     rd_switch_off();
 

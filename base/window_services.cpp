@@ -1,25 +1,22 @@
 #include "base/window_services.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <cstdint>
 
-#include "platform/dos_file.h"
+#include "base/memory.h"
+#include "base/paths.h"
+#include "base/shared_block.h"
 
 void* win_services_alloc(size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
+    // Blocks are 16-bit sized, as every allocation of the library; nothing
+    // the window manager asks for (at most an 80 x 50 image) comes near that.
+    if (size > UINT16_MAX) mem_fatal_box(MEM_NO_MEMORY_TEXT);
+    return mem_alloc(static_cast<uint16_t>(size));
 }
 
-void win_services_free(void* block) { std::free(block); }
+void win_services_free(void* block) { mem_free(block); }
 
-void win_services_search(char* destination, const char* name, const char*) {
-    destination[0] = 0;
-    int16_t handle = -1;
-    if (dos_open(name, DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &handle) != DOS_OK) return;
-    dos_close(handle);
-    std::strncpy(destination, name, 79);
-    destination[79] = 0;
+void win_services_search(char* destination, const char* name, const char* list) {
+    path_search(destination, name, list);
 }
-const char* win_services_search_list() { return ""; }
+
+const char* win_services_search_list() { return path_search_list; }

@@ -99,6 +99,14 @@ int16_t move_handle(int16_t handle) {
     return eng_next_handle++;
 }
 
+// A create or open that failed after DOS gave the handle closes it again:
+// the retry of a lock conflict opens anew, and must not leave one handle
+// behind per try.
+void drop_handle(rec_file_block* block) {
+    if (block->handle >= FIRST_FILE_HANDLE) dos_close(block->handle);
+    block->handle = -1;
+}
+
 bool in_file(const rec_file_block* block, int32_t record) {
     return record >= 1 && record < block->records_in_file;
 }
@@ -317,6 +325,10 @@ void rec_make_step(rec_file_block* block, const char* name, int32_t record_lengt
     std::memset(scratch, 0, static_cast<size_t>(record_length));
     rec_encode_status(block->status, scratch);
     rec_write_raw(block, 0, scratch);
+    if (latched()) {
+        drop_handle(block);
+        return;
+    }
     block->records_in_file = 1;
     eng_ok = 1;
 }
@@ -339,7 +351,10 @@ void rec_open_step(rec_file_block* block, const char* name, int32_t record_lengt
     block->handle = move_handle(handle);
     eng_ok = 1;
     rec_reload_header(block);
-    if (latched()) return;
+    if (latched()) {
+        drop_handle(block);
+        return;
+    }
     if (block->status.record_length != record_length) {
         if (!eng_accept_other_size) {
             fail(block, size_error, 0);

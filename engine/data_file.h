@@ -32,6 +32,11 @@ void rec_encode_status(const rec_status_image& image, uint8_t* out);
 rec_status_image rec_decode_status(const uint8_t* in);
 
 // Public operations; each ends in the retry check.
+//
+// Record buffers: rec_add, rec_put, rec_get and rec_get_around_lock read
+// or write exactly block->record_length bytes of the caller's buffer; that
+// is the length after clamping (a file made with 16 has 20-byte records),
+// so a buffer must hold at least that many bytes.
 void rec_make_file(rec_file_block* block, const char* name, int32_t record_length);
 void rec_open_file(rec_file_block* block, const char* name, int32_t record_length);
 void rec_close_file(rec_file_block* block);

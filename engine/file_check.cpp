@@ -74,6 +74,12 @@ public:
                               std::to_string(length));
             return false;
         }
+        // The count STATUS had when it was last written may lag behind the
+        // file (records appended since), never lie beyond it.
+        if (file->status.record_count > file->records) {
+            problem(kind, name + ": STATUS counts " + std::to_string(file->status.record_count) +
+                              " records, the file holds " + std::to_string(file->records));
+        }
         return true;
     }
 

@@ -2,7 +2,8 @@
 // as they lie on disk (without the engine's state) and reports what is not
 // sound, sorted by what repairs it. The data file's own problems (a free
 // chain out of range, in a cycle, of the wrong length, or through a live
-// record) need file recovery; leaked records (deleted but not on the chain)
+// record; a STATUS record count beyond the file, whose records were lost)
+// need file recovery; leaked records (deleted but not on the chain)
 // only waste space; every index problem is repaired by rebuilding the
 // index.
 #pragma once

@@ -8,7 +8,8 @@
 #include "base/video.h"
 #include "base/windows.h"
 #include "forms/message_boxes.h"
-#include "forms/pending_base.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 #include "platform/dos_file.h"
 
 const cfg_display_settings cfg_attribute_defaults = {0x70, 0x07, 0x07, 0x0F, 0x4F, 0x70, 0, 0x06};

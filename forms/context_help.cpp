@@ -8,7 +8,8 @@
 #include "base/keyboard.h"
 #include "base/video.h"
 #include "base/windows.h"
-#include "forms/pending_base.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 
 int16_t man_state = 0;
 void (*man_view_hook)() = nullptr;

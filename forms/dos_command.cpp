@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/field_editor.h"
+#include "forms/message_boxes.h"
+#include "forms/pictures.h"
+#include "platform/command_interpreter.h"
+
 const char DOS_TITLE_COMMAND[] = "Enter DOS Command";
 const char DOS_TITLE_PARAMETERS[] = "Enter Command Line Parameters";
 
@@ -76,4 +81,28 @@ std::string dos_error_message(int code) {
     std::string number = std::to_string(code);
     if (number.size() < 2) number.insert(0, 2 - number.size(), ' ');
     return std::string(DOS_ERROR_PREFIX) + number + " - " + dos_error_text(code);
+}
+
+namespace {
+
+// The value prompt of the builder: a 'C' field of 78 characters of any kind,
+// every answer accepted; the answer without the blanks that pad it to the
+// field.
+std::string ask_with_prompt(const char* title, const std::string& initial) {
+    const std::string picture = std::to_string(DOS_COMMAND_INPUT_PLACES) + pic_chars.any;
+    char result[2 * PIC_BUFFER] = {};  // Esc gives back the initial text, which may exceed the field
+    msg_prompt_value(result, 'C', title, initial.c_str(), picture.c_str(), "", nullptr, nullptr);
+    return without_trailing_blanks(result);
+}
+
+}  // namespace
+
+void run_build_dos_command(std::string* tail, char type, std::string* program, const std::string& parameters) {
+    fld_exit_key = ' ';
+    *tail = dos_compose_command(type, program, parameters, ask_with_prompt, cmd_interpreter());
+}
+
+void dos_report_error(int16_t code, const void*) {
+    if (code == 0) return;
+    msg_alert(dos_error_message(code).c_str());
 }

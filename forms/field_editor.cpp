@@ -2,23 +2,25 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/cursor.h"
 #include "base/keyboard.h"
+#include "base/numbers.h"
 #include "base/sound.h"
 #include "base/windows.h"
 #include "forms/attribute_file.h"
 #include "forms/pictures.h"
 
-char_set fld_exit_keys = [] {
-    char_set set{};
-    const unsigned keys[] = {KEY_CTRL_PGUP, KEY_UP, KEY_PGUP, KEY_DOWN, KEY_PGDN,
-                             KEY_CTRL_END, KEY_CTRL_PGDN, KEY_CTRL_HOME};
-    for (unsigned k : keys) set_add(&set, k);
-    for (unsigned k = KEY_F1; k <= KEY_F4; ++k) set_add(&set, k);
-    for (unsigned k = KEY_F6; k <= KEY_F10; ++k) set_add(&set, k);
-    for (unsigned k = KEY_SHIFT_F1; k <= KEY_ALT_F1 + 9; ++k) set_add(&set, k);  // Shift, Ctrl, Alt + F1..F10
-    return set;
+// The set itself is the string module's (zero until seeded, so seeding it
+// here at start-up is safe whatever the order of the two modules).
+[[maybe_unused]] static const bool exit_keys_seeded = [] {
+    set_add_list(&fld_exit_keys, {KEY_CTRL_PGUP, KEY_UP, KEY_PGUP, KEY_DOWN, KEY_PGDN,
+                                  KEY_CTRL_END, KEY_CTRL_PGDN, KEY_CTRL_HOME});
+    for (int k = KEY_F1; k <= KEY_F4; ++k) set_add(&fld_exit_keys, k);
+    for (int k = KEY_F6; k <= KEY_F10; ++k) set_add(&fld_exit_keys, k);
+    for (int k = KEY_SHIFT_F1; k <= KEY_ALT_F1 + 9; ++k) set_add(&fld_exit_keys, k);  // Shift, Ctrl, Alt + F1..F10
+    return true;
 }();
 
 uint8_t fld_exit_key = 0;
@@ -57,7 +59,7 @@ uint8_t resolve_attribute(uint8_t attribute) {
 
 bool has_blind(const char* picture) { return std::strchr(picture, pic_chars.blind) != nullptr; }
 
-char decimal_char() { return num_decimal_char[0]; }
+char decimal_char() { return pic_decimal_char(); }
 
 // One field being edited.
 struct editor {
@@ -218,7 +220,7 @@ struct editor {
     }
 
     bool typed(uint8_t c) {
-        if (clear_on_first_key && c != ' ' && set_contains(&num_digit_set, c)) {
+        if (clear_on_first_key && c != ' ' && set_contains(&pic_number_set, c)) {
             text.assign(text.size(), ' ');
             draw();
             clear_on_first_key = false;
@@ -226,7 +228,7 @@ struct editor {
         char place = picture[size_t(pos - 1)];
         const pic_characters& pc = pic_chars;
         if (place == pc.digit || place == pc.digit_blank) {
-            if (!set_contains(&num_digit_set, c) || (c == ' ' && type != 'C')) {
+            if (!set_contains(&pic_number_set, c) || (c == ' ' && type != 'C')) {
                 refuse();
                 return false;
             }

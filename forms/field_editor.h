@@ -5,17 +5,30 @@
 // character is taken or refused by the template character under the cursor,
 // and the edit ends on one of the exit keys, which the caller then reads
 // from fld_exit_key to move on, save, abort or ask for help.
+//
+// A form loop over a field table:
+//     fld_counter = 1;
+//     while (fld_counter >= 1 && fld_counter <= table.field_count) {
+//         fld_descriptor& f = table.fields[fld_counter - 1];
+//         fld_edit(column_of(f), row_of(f), f.value, f.type, f.picture, 0, 0, window);
+//         if (fld_exit_key == KEY_ESC || fld_exit_key == KEY_F10) break;  // abort / save
+//         if (fld_exit_key == KEY_F1) hlp_edit_menu(help_of(f));          // same field again
+//     }
+// Enter, Tab, Down and a filled one-place field step the counter on; Up and
+// Shift+Tab step it back (never below 1); other exit keys leave it.
 #pragma once
 
 #include <cstdint>
 
-#include "forms/pending_base.h"
+#include "base/charset.h"
+#include "base/strings.h"
 
 struct win_record;
 
-// The exit-key set: extended keys that end an edit (function keys, Up,
-// Down, PgUp, PgDn, Ctrl+PgUp/PgDn/Home/End ...). Programs may add keys.
-extern char_set fld_exit_keys;
+// The exit-key set fld_exit_keys (base/strings.h): extended keys that end
+// an edit. This module seeds it with the function keys, Up, Down, PgUp,
+// PgDn and Ctrl+PgUp/PgDn/Home/End; the string module's start-up adds
+// Ctrl+Enter, Tab and Shift+Tab; programs may add keys of their own.
 
 // What the last edit ended with.
 extern uint8_t fld_exit_key;       // after translation: Tab as Down, Shift+Tab as Up, Ctrl+Enter as F10

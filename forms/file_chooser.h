@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct win_record;
+
 constexpr int FCH_ENTRY_WIDTH = 14;   // characters of an entry's text
 constexpr int FCH_COLUMNS = 4;        // cells of a row
 constexpr int FCH_ROWS = 13;          // rows shown
@@ -21,8 +23,16 @@ constexpr size_t FCH_CAPACITY = 2000; // entries the listing may hold
 constexpr size_t FCH_PATH_MAX = 80;   // the directory being listed
 constexpr char FCH_DIRECTORY_MARK = '\xFE';
 
+// The single-line border of the pickers' boxes (and the saver's).
+constexpr uint8_t FCH_SINGLE_BORDER[8] = {0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, 0xDA};
+constexpr uint8_t FCH_SHADOW = 8;
+
 // Attribute bits of a directory entry.
 constexpr uint8_t FCH_ATTR_DIRECTORY = 0x10;
+// The attributes programs list files with: normal, read-only and archive
+// files and directories; hidden, system and volume entries left out.
+constexpr uint8_t FCH_PROGRAM_ATTRIBUTES = 177;
+constexpr uint8_t FCH_PROGRAM_EXCLUDED = 14;
 
 // One entry: a NUL-ended text of FCH_ENTRY_WIDTH characters.
 struct fch_entry {
@@ -41,6 +51,15 @@ struct fch_chooser {
     bool redraw;
     char prefix[FCH_PREFIX_MAX + 1];   // the typed prefix
 };
+
+// A picker's help window (null: nothing): its border recoloured with
+// help_colour when that is not 0, shown as context help, then closed.
+void fch_show_help(win_record* help_window, uint8_t help_colour);
+
+// The library's data path, set to the chosen file's directory (without its
+// trailing backslash) after a choice; the start-up module points it at its data
+// path. Null: nothing is set.
+extern void (*fch_data_path_hook)(const char* directory);
 
 // The box colours (fill, border) of the chooser's window; the screen
 // saver's box uses them too.

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/keyboard.h"
 #include "base/windows.h"
 
 win_record* hlp_open_window(const hlp_window_def* def) {
@@ -29,6 +30,8 @@ void hlp_init() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The keyboard, unless a program or test already reads keys its own way.
+    if (kbd_read_hook == nullptr) kbd_init();
 }
 
 namespace {

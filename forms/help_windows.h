@@ -67,7 +67,7 @@ const hlp_window_def* hlp_window_definition(hlp_window_id id, hlp_profile profil
 // opened.
 win_record* hlp_open_window(const hlp_window_def* def);
 
-// Module start-up, once: starts the keyboard.
+// Module start-up, once: starts the keyboard (unless a key reader is in place).
 void hlp_init();
 
 // The main library's windows.

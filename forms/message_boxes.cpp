@@ -9,7 +9,8 @@
 #include "base/sound.h"
 #include "base/video.h"
 #include "base/windows.h"
-#include "forms/pending_base.h"
+#include "base/numbers.h"
+#include "base/strings.h"
 #include "forms/attribute_file.h"
 #include "forms/field_editor.h"
 #include "forms/pictures.h"
@@ -87,13 +88,16 @@ void msg_prompt_geometry(const char* title, const char* initial, const char* pic
     int places = pic_input_positions(picture, type);
     if (places == 0) places = int(std::min<size_t>(std::strlen(initial), PIC_MAX));
     layout->places = places;
-    layout->width = places + prompt_length;
+    // The box holds the field as it is shown: with its literals ("##/##/##"
+    // shows eight columns for six places), not only its places.
+    int shown = std::max(places, int(std::strlen(picture)));
+    layout->width = shown + prompt_length;
     if (layout->width > PROMPT_MAX_WIDTH) {
         layout->width = PROMPT_MAX_WIDTH;
         layout->column = 2;
         layout->shown = PROMPT_MAX_WIDTH - prompt_length;
     } else {
-        layout->shown = std::max(places, int(std::strlen(picture)));
+        layout->shown = shown;
         // Centred, half a column rounded up.
         layout->column = (vid_columns - layout->width + 1) / 2 + 1;
     }

@@ -2,16 +2,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "base/numbers.h"
 #include "forms/pictures.h"
 
 static bool contains(const std::string& text, char c) { return text.find(c) != std::string::npos; }
 
 // The thousands separator of the country, or 0 when there is none.
-static char thousands_char() { return num_thousands_char[0]; }
-static char decimal_char() { return num_decimal_char[0]; }
+static char thousands_char() { return pic_thousands_char(); }
+static char decimal_char() { return pic_decimal_char(); }
+
+// "%*.*f" with the country's decimal separator, cut to the width: a result
+// that grew a digit keeps its leading digits rather than becoming stars.
+static void format_cut(char* out, size_t size, double value, int width, int decimals) {
+    char work[400];
+    std::snprintf(work, sizeof work, "%*.*f", width, decimals, value);
+    if (width >= 0 && size_t(width) < sizeof work) work[width] = 0;
+    if (char* dot = std::strchr(work, '.')) *dot = decimal_char();
+    std::snprintf(out, size, "%s", work);
+}
 
 static bool is_number_picture(const std::string& picture) {
     const pic_characters& pc = pic_chars;
@@ -181,7 +193,7 @@ void num_apply(char* value, const char* operand, char operator_char) {
     default: break;
     }
     char formatted[400];
-    str_format_real(formatted, a, width, decimals);
+    format_cut(formatted, sizeof formatted, a, width, decimals);
     std::memcpy(value, formatted, std::strlen(formatted) + 1);
 }
 
@@ -190,7 +202,7 @@ char* num_descending_complement(char* out, const char* value) {
     number_shape(value, &width, &decimals, &before);
     double top = std::pow(10.0, before) - 1.0;
     char formatted[400];
-    str_format_real(formatted, top - str_to_real(value), width, decimals);
+    format_cut(formatted, sizeof formatted, top - str_to_real(value), width, decimals);
     std::memcpy(out, formatted, std::strlen(formatted) + 1);
     return out;
 }

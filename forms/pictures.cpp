@@ -1,6 +1,11 @@
 #include "forms/pictures.h"
 
+#include "base/dates.h"
+#include "base/numbers.h"
+#include "base/keyboard.h"
 #include "base/sound.h"
+#include "base/video.h"
+#include "base/windows.h"
 
 #include <cstring>
 #include <string>
@@ -12,9 +17,23 @@ pic_characters pic_chars = {'X', 'A', '#', 'Z', 'U', 'L', 'S', 'B',
 
 char_set pic_template_set = [] {
     char_set set{};
-    for (const char* p = "XA#ULSZB"; *p; ++p) set_add(&set, uint8_t(*p));
+    set_of_string(&set, "XA#ULSZB");
     return set;
 }();
+
+char_set pic_number_set = [] {
+    char_set set{};
+    set_of_string(&set, "0123456789- .");
+    return set;
+}();
+
+char pic_decimal_char() { return num_decimal_char[0] != 0 ? num_decimal_char[0] : '.'; }
+char pic_thousands_char() { return dt_thousands_sep[0]; }
+
+void pic_build_number_set() {
+    set_of_string(&pic_number_set, "0123456789- ");
+    set_add(&pic_number_set, uint8_t(pic_decimal_char()));
+}
 
 bool pic_skip_check = true;
 bool pic_last_mismatch = false;
@@ -23,7 +42,7 @@ bool pic_blank_empty = true;
 void (*pic_mismatch_notice)(const char* first, const char* second) = nullptr;
 
 void pic_build_template_set() {
-    set_clear(&pic_template_set);
+    set_of_chars(&pic_template_set, {});
     for (char c : {pic_chars.any, pic_chars.any_code, pic_chars.digit, pic_chars.upper,
                    pic_chars.lower, pic_chars.word_case, pic_chars.digit_blank, pic_chars.blind})
         set_add(&pic_template_set, uint8_t(c));
@@ -65,8 +84,8 @@ char* pic_expand(char* out, const char* picture) {
 size_t pic_length(const char* picture) { return std::strlen(picture); }
 
 int pic_decimals(const char* picture) {
-    const char* separator = std::strchr(picture, num_decimal_char[0]);
-    if (num_decimal_char[0] == 0 || separator == nullptr) return 0;
+    const char* separator = std::strchr(picture, pic_decimal_char());
+    if (separator == nullptr) return 0;
     return int(std::strlen(separator + 1));
 }
 
@@ -77,7 +96,7 @@ uint8_t pic_input_positions(const char* picture, char type) {
     bool has_separator = false;
     for (const char* p = expanded; *p; ++p) {
         if (pic_is_template(*p)) ++places;
-        if (*p == num_decimal_char[0]) has_separator = true;
+        if (*p == pic_decimal_char()) has_separator = true;
     }
     if (type == 'N' && has_separator) ++places;
     return uint8_t(places);
@@ -91,6 +110,18 @@ void pic_mismatch_lines(const char* value, const char* picture, size_t value_len
         std::snprintf(second, PIC_BUFFER, "\"%.38s\",\"%.38s\"", value, picture);
     else
         std::snprintf(second, PIC_BUFFER, "%.80s", value);
+}
+
+void pic_show_mismatch(const char* first, const char* second) {
+    constexpr uint8_t NOTICE_COLOUR = 140;
+    constexpr double NOTICE_SECONDS = 3;
+    const char blank_line[] = {char(VID_CODE), char(VID_CODE_REPEAT), char(VID_MAX_COLUMNS), ' ', 0};
+    for (const char* text : {first, second}) {
+        win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
+        win_write(text, NOTICE_COLOUR, 1, 1, nullptr);
+        kbd_wait_seconds(NOTICE_SECONDS);
+    }
+    win_write(blank_line, NOTICE_COLOUR, 1, 1, nullptr);
 }
 
 int pic_check_mismatch(const char* value, const char* picture, char type) {

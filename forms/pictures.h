@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "forms/pending_base.h"
+#include "base/charset.h"
 
 constexpr size_t PIC_MAX = 255;             // longest expanded picture
 constexpr size_t PIC_BUFFER = PIC_MAX + 1;  // room for one expanded picture or field text
@@ -48,6 +48,16 @@ extern char_set pic_template_set;
 void pic_build_template_set();
 bool pic_is_template(char c);
 
+// The country's separators: the decimal one is "." until the country data
+// has been read; the thousands one is the date module's.
+char pic_decimal_char();
+char pic_thousands_char();
+// The number set: "0" to "9", "-", blank and the country's decimal
+// separator; what digit places take. Built again by the library start-up
+// once the country is known.
+extern char_set pic_number_set;
+void pic_build_number_set();
+
 // Library flags (set by the library start-up).
 extern bool pic_skip_check;     // set: the field/picture length check is not made
 extern bool pic_last_mismatch;  // the last check found the lengths differ
@@ -69,9 +79,11 @@ int pic_check_mismatch(const char* value, const char* picture, char type);
 // The two lines of the mismatch notice (each out of PIC_BUFFER bytes).
 void pic_mismatch_lines(const char* value, const char* picture, size_t value_length,
                         size_t positions, char* first, char* second);
-// Shows the mismatch notice's two lines on screen line 1, three seconds each
-// or until a key. Set by the forms start-up to the screen routine.
+// Shows the mismatch notice's two lines; the forms start-up sets
+// pic_show_mismatch, which writes each on screen line 1 for three seconds
+// or until a key, then clears the line.
 extern void (*pic_mismatch_notice)(const char* first, const char* second);
+void pic_show_mismatch(const char* first, const char* second);
 // True when the value is shown as it is: "N" without "Z"; other types when
 // every character of the unexpanded picture is a digit or a template character.
 bool pic_is_plain(char type, const char* picture);

@@ -2,8 +2,19 @@
 // typed for ssv_delay seconds, the saver blanks the screen and moves a
 // small box ("Screen Save Activated" / "Press Any Key to Continue" and the
 // time of day) to random places until a key is pressed; that key is
-// swallowed and the screen comes back exactly as it was. It runs from the
-// keyboard's idle hook (kbd_idle_hook = ssv_idle), which lib_init installs.
+// swallowed and the screen comes back exactly as it was, cursor included.
+//
+// It runs from the keyboard's idle hook, so it is active in every wait for
+// a key that goes through kbd_poll_hook, inside any dialog.
+//
+// How a program uses it:
+//   ssv_init();                        // at start-up: delay 150, hooks in
+//   ssv_delay = stored_delay;          // e.g. from its settings block
+//   ...
+//   int16_t d = ssv_ask_delay();       // the operator changes the delay
+//   // store d in the settings block when it changed (forms/settings_file.h)
+// A program that must not be interrupted (a report run) sets ssv_delay to
+// 0 for the while and puts it back afterwards.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +31,7 @@ constexpr int SSV_COLUMN_STEP_MS = 5;   // pause after the box moves one column
 constexpr int SSV_ROW_STEP_MS = 20;     // pause after it moves one row
 constexpr int SSV_CLOCK_MS = 100;       // between two clock refreshes
 constexpr int SSV_CLOCK_TURNS = 50;     // refreshes before the next move
+constexpr int SSV_SEED_MODULUS = 37;    // the random seed: epoch seconds mod this
 
 // Idle seconds before the saver starts; 0 or less: off.
 extern int16_t ssv_delay;
@@ -29,13 +41,20 @@ extern double ssv_idle_start;
 // saver never starts.
 extern void (*ssv_draw_hook)();
 
+// Start-up, once per program: ssv_delay 150, the idle period begun
+// (kbd_activity set), ssv_draw as the drawing routine and ssv_idle as the
+// keyboard's idle hook.
+void ssv_init();
+
 // The idle routine: starts the saver when the idle period has lasted more
 // than ssv_delay whole seconds (a period running past midnight counts as
-// long at once).
+// long at once). Any input (kbd_activity) begins a new idle period. When
+// there is not memory for a copy of the screen, it tries on the next poll.
 void ssv_idle();
 // The moving box; returns when the key-poll hook reports a key.
 void ssv_draw();
-// Asks for a new delay; after Esc the delay stays. Returns the delay.
+// Asks for a new delay ("3#" field, 0 or 5 to 600); after Esc the delay
+// stays. Returns the delay in force afterwards.
 int16_t ssv_ask_delay();
 // Check routine of the delay prompt: 1 when the text's number is 0 or
 // lies from 5 to 600, else 0.

@@ -4,15 +4,30 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_block.h"
+#include "forms/dos_command.h"
+#include "forms/message_boxes.h"
 #include "forms/settings_block.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_replace.h"
 
-void (*exe_report_hook)(uint16_t error, const char* path) = nullptr;
-
 namespace {
+
+void report_store_failure(uint16_t error, const char* path) {
+    std::string text = std::string(EXE_STORE_FAILED_TEXT) + path + " - " + dos_error_message(error);
+    msg_alert(text.substr(0, EXE_REPORT_WIDTH).c_str());
+}
+
+// The running program's settings file; empty when its own path is unknown.
+std::string own_settings_path() {
+    if (gv_own_path[0] == '\0') gv_find_own_path();
+    if (gv_own_path[0] == '\0') return {};
+    char path[EXE_SETTINGS_PATH_MAX + 1];
+    exe_settings_path(path, sizeof path, gv_own_path);
+    return path;
+}
 
 constexpr int BUSY_SLEEP_MS = 20;
 
@@ -79,6 +94,8 @@ uint16_t replace_file(const char* path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+void (*exe_report_hook)(uint16_t error, const char* path) = report_store_failure;
+
 void exe_settings_path(char* out, size_t size, const char* program_path) {
     if (size == 0) return;
     std::string name = with_extension(program_path, EXE_SETTINGS_EXTENSION);
@@ -111,4 +128,32 @@ uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n) {
     std::memcpy(updated.data() + at, block, n);
     if (rc == DOS_OK && updated == bytes) return DOS_OK;  // already stored
     return replace_file(path, updated);
+}
+
+uint16_t exe_load_block(uint8_t* block, size_t n) {
+    const std::string path = own_settings_path();
+    if (path.empty()) return DOS_ENOFILE;
+    return exe_load_block_from(path.c_str(), block, n);
+}
+
+uint16_t exe_store_block(const uint8_t* block, size_t n) {
+    const std::string path = own_settings_path();
+    const uint16_t rc = path.empty() ? static_cast<uint16_t>(DOS_ENOFILE)
+                                    : exe_store_block_to(path.c_str(), block, n);
+    if (rc != DOS_OK && exe_report_hook != nullptr) exe_report_hook(rc, path.c_str());
+    return rc;
+}
+
+uint16_t exe_load_settings() {
+    uint8_t bytes[EXE_SETTINGS_SIZE];
+    exe_encode_settings(exe_settings_block, bytes);
+    const uint16_t rc = exe_load_block(bytes, sizeof bytes);
+    if (rc == DOS_OK && !exe_decode_settings(bytes, &exe_settings_block)) return DOS_EDATA;
+    return rc;
+}
+
+uint16_t exe_store_settings() {
+    uint8_t bytes[EXE_SETTINGS_SIZE];
+    exe_encode_settings(exe_settings_block, bytes);
+    return exe_store_block(bytes, sizeof bytes);
 }

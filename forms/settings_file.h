@@ -20,6 +20,9 @@ constexpr char EXE_SETTINGS_EXTENSION[] = ".CFG";
 constexpr char EXE_SCRATCH_EXTENSION[] = ".$$$";
 constexpr size_t EXE_SETTINGS_FILE_MAX = 65536;  // a longer file is refused
 constexpr int EXE_BUSY_WAIT_MS = 2000;           // another station storing
+constexpr size_t EXE_SETTINGS_PATH_MAX = 80;
+constexpr char EXE_STORE_FAILED_TEXT[] = "Settings Not Saved In ";
+constexpr size_t EXE_REPORT_WIDTH = 76;          // characters of the alert
 
 // The settings file of a program path (DOS form): its directory and name
 // with EXE_SETTINGS_EXTENSION. out: size bytes.
@@ -40,10 +43,21 @@ uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n);
 uint16_t exe_load_block(uint8_t* block, size_t n);
 uint16_t exe_store_block(const uint8_t* block, size_t n);
 
-// Shows a failed store (DOS error code, settings file). Null: nothing.
+// Shows a failed store (DOS error code, settings file): by default an
+// alert "Settings Not Saved In <file> - DOS Error No. ..", until a key.
 extern void (*exe_report_hook)(uint16_t error, const char* path);
 
 // The running program's settings block (forms/settings_block.h):
-// exe_settings_block loaded from / stored into its settings file.
+// exe_settings_block loaded from / stored into its settings file. How the
+// data-entry program uses it:
+//   exe_load_settings();                       // at start; missing: shipped values
+//   ssv_delay = exe_settings_block.saver_delay;
+//   ... apply exe_settings_block.layout_count layout steps ...
+//   at the end, when the layout count or ssv_delay changed:
+//   exe_settings_block.saver_delay = ssv_delay;
+//   exe_store_settings();                      // a failure has been shown
+// exe_load_settings returns 0, DOS_ENOFILE (no file or no block: the
+// shipped values stay) or the DOS error of the read; exe_store_settings 0
+// or the DOS error, already reported through exe_report_hook.
 uint16_t exe_load_settings();
 uint16_t exe_store_settings();

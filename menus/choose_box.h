@@ -7,6 +7,27 @@
 // cell n starts at (n - 1) * (cell width + 1). A box works on a value list
 // (what is returned) and a display list (what is shown; the value list when
 // empty) of the same number of entries.
+//
+// The box opens beside the cursor (right of a field of the value width, or
+// left of it, or centred), holds one cell a row (at most screen rows - 2
+// rows, scrolling by one with up and down marks on its bottom border) and
+// ends on Enter or F10 with the current cell, or at once on the first
+// letter of a cell. Esc ends it with nothing chosen only while
+// chs_esc_allowed is set; otherwise Esc and every other key beep and the
+// operator must choose.
+//
+// How a program uses it:
+//   - a field that takes only listed values: its check routine calls
+//     chs_in_list(list, value) and, when the value is not listed,
+//     chs_choose_check(message, list, "", field, size), which puts the
+//     chosen value into the field, sets the message "ERROR" and steps the
+//     form's field counter (*chs_field_counter, fld_counter by default) back
+//     by one, so that the same field is edited again holding the choice;
+//   - a question with a title: chs_choose_titled(row, title, list, help,
+//     result, size) with Esc allowed; 0 means Esc;
+//   - a box of one's own: set chs_esc_allowed (and chs_help_hook) around
+//     chs_choose and put them back afterwards; with Esc allowed the last
+//     key is left in fld_exit_key, so Esc can be told from a choice.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +44,11 @@ constexpr uint8_t CHS_BORDER = 30;
 // beeps); F1 calls chs_help_hook.
 extern uint8_t chs_esc_allowed;
 extern void (*chs_help_hook)();
+// The form loop's field counter that chs_choose_check steps back.
+extern int16_t* chs_field_counter;
+
+constexpr char CHS_CHECK_MESSAGE[] = "ERROR";
+constexpr size_t CHS_MESSAGE_SIZE = 80;  // bytes of a check routine's message
 
 // out: CHS_LIST_MAX + 1 bytes: the even form of list (a leading "|"
 // ignored; at most CHS_MAX_ENTRIES entries of at most CHS_ENTRY_MAX
@@ -41,9 +67,10 @@ int chs_in_list(const char* list, const char* value);
 // Esc. Returns the cell number, 0 when the result is empty. out is emptied.
 int chs_choose(char* out, const char* values, const char* display, char* result,
                size_t result_size);
-// Field check routine: the box with the field as result, then the message
-// "ERROR" in out and the data-entry program's field counter one back, so
-// that the field is edited again holding the chosen value.
+// Field check routine: the box with the field (field_size bytes) as
+// result, then the message "ERROR" in out (CHS_MESSAGE_SIZE bytes) and the
+// field counter one back, so that the field is edited again holding the
+// chosen value. Returns 0: the value as it stood is refused.
 int chs_choose_check(char* out, const char* values, const char* display, char* field,
                      size_t field_size);
 // The box under a one-line title box centred on row, with Esc allowed and

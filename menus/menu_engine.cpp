@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/dates.h"
 #include "base/keyboard.h"
+#include "base/video.h"
 #include "base/windows.h"
 #include "menus/menu_services.h"
 #include "platform/dos_file.h"
@@ -86,6 +88,13 @@ mnu_menu* find_opener(mnu_context* ctx, int n, mnu_item** found_item) {
         } while (it != m->current);
     }
     return nullptr;
+}
+
+bool in_chain_menu(const std::vector<mnu_menu*>& chain, const mnu_menu* m) {
+    for (const mnu_menu* c : chain) {
+        if (c == m) return true;
+    }
+    return false;
 }
 
 bool opens(const mnu_item* it, int n) {
@@ -340,4 +349,208 @@ void mnu_free(mnu_context* ctx) {
     ctx->file_open = false;
     ctx->file = -1;
     ++ctx->generation;
+}
+
+namespace {
+
+// The item mnu_run_hot_key hands to the loop's handler.
+mnu_item* g_key_code_choice = nullptr;
+void take_key_code_choice(mnu_context*, mnu_item* item) { g_key_code_choice = item; }
+
+// An 'M' item chosen by Enter or hot letter: its menu opens below the
+// current one; one already open is reached through the path of menus.
+void open_submenu(mnu_context* ctx, mnu_item* item) {
+    mnu_menu* target = mnu_target_menu(ctx, item);
+    if (target == nullptr || target == ctx->current_menu) return;
+    if (target->window != nullptr) {
+        mnu_open_path(ctx, target->number);
+        return;
+    }
+    target->parent = ctx->current_menu->number;
+    ctx->current_menu = target;
+    mnu_open(ctx, target);
+    ctx->current_item = target->current;
+    ctx->pull_down_count = 0;
+}
+
+// Enter on an item, or its hot letter: true when it is to be run.
+bool activate(mnu_context* ctx, mnu_item* item) {
+    if (item == nullptr || !mnu_available(item)) return false;
+    if (item->type == 'M') {
+        open_submenu(ctx, item);
+        return false;
+    }
+    if (item->type == 'J') {
+        mnu_open_path(ctx, mnu_target_number(item->target));
+        return false;
+    }
+    if (item->type != 'P') mnu_module.jumped_from = 0;
+    return true;
+}
+
+// Esc: false when it is handed back (a menu without parent).
+bool leave_menu(mnu_context* ctx) {
+    if (mnu_module.jumped_from != 0) {
+        int back = mnu_module.jumped_from;
+        mnu_module.jumped_from = 0;
+        mnu_open_path(ctx, back);
+        return true;
+    }
+    mnu_menu* m = ctx->current_menu;
+    mnu_menu* parent = m->parent != 0 ? ctx->menus[m->parent] : nullptr;
+    if (parent == nullptr || parent == m) return false;
+    // Parents recorded along different roads may lead round in a circle;
+    // the circle is cut at the parent, so Esc always comes out at a top menu.
+    int steps = 0;
+    for (mnu_menu* p = parent; p->parent != 0 && ctx->menus[p->parent] != nullptr && steps <= MNU_MAX_MENUS;
+         p = ctx->menus[p->parent], ++steps) {
+        if (ctx->menus[p->parent] == m) {
+            parent->parent = 0;
+            break;
+        }
+    }
+    m->current = ctx->current_item;
+    mnu_close(ctx, m);
+    ctx->current_menu = parent;
+    ctx->current_item = parent->current;
+    ctx->pull_down_count = 0;
+    if (parent->window == nullptr) mnu_open(ctx, parent);
+    return true;
+}
+
+}  // namespace
+
+bool mnu_load_file(mnu_context* ctx, const std::string& name, int load_mode) {
+    ctx->path = name;
+    mnu_load(ctx, 0, 0, load_mode);
+    return ctx->current_menu != nullptr;
+}
+
+void mnu_show(mnu_context* ctx) {
+    if (ctx->current_menu == nullptr) return;
+    mnu_open(ctx, ctx->current_menu);
+    mnu_highlight(ctx);
+}
+
+void mnu_redraw_open(mnu_context* ctx) {
+    mnu_menu* m = ctx->current_menu;
+    if (m == nullptr) return;
+    mnu_item* item = ctx->current_item;
+    // The current menu and its parents, bottom up, as they are open now.
+    std::vector<mnu_menu*> chain{m};
+    for (mnu_menu* p = m; p->parent != 0 && ctx->menus[p->parent] != nullptr;) {
+        p = ctx->menus[p->parent];
+        if (p->window == nullptr || in_chain_menu(chain, p)) break;
+        chain.push_back(p);
+    }
+    for (int k = 1; k <= MNU_MAX_MENUS; ++k) mnu_close(ctx, ctx->menus[k]);
+    for (size_t i = chain.size(); i-- > 0;) {
+        ctx->current_menu = chain[i];
+        ctx->current_item = i == 0 ? item : chain[i]->current;
+        mnu_open(ctx, chain[i]);
+        mnu_highlight(ctx);
+    }
+}
+
+bool mnu_all_protected(const mnu_context* ctx) {
+    return ctx->current_item == nullptr || !mnu_available(ctx->current_item);
+}
+
+mnu_choice mnu_read_choice(mnu_context* ctx, const std::bitset<256>& exit_keys) {
+    for (;;) {
+        mnu_menu* m = ctx->current_menu;
+        if (m != nullptr && ctx->current_item != nullptr && !mnu_available(ctx->current_item)) {
+            if (m->bar != 0) {
+                mnu_step_across(ctx, 1);
+            } else {
+                mnu_step(ctx, 1);
+            }
+            m = ctx->current_menu;
+        }
+        mnu_highlight(ctx);
+        const bool protected_menu = mnu_all_protected(ctx);
+        uint8_t key = kbd_upcase(kbd_read_hook());
+        bool extended = kbd_last_extended != 0;
+        auto hand_back = [&]() {
+            mnu_choice c;
+            c.key = key;
+            c.extended = extended;
+            c.protected_menu = protected_menu;
+            return c;
+        };
+        auto is = [&](uint8_t code) { return key == code && extended == (code >= 128); };
+        if (exit_keys.test(key) || m == nullptr) return hand_back();
+
+        if (is(KEY_DOWN) && m->bar != 0 && kbd_from_mouse == 0 && ctx->current_item != nullptr &&
+            ctx->current_item->type == 'M') {
+            key = KEY_ENTER;
+            extended = false;
+        }
+        mnu_item* candidate = nullptr;
+        if (extended && ctx->key_letters.test(key)) {
+            g_key_code_choice = nullptr;
+            mnu_run_hot_key(key, ctx, take_key_code_choice);
+            candidate = g_key_code_choice;
+            g_key_code_choice = nullptr;
+            if (candidate == nullptr) continue;
+        } else if (is(KEY_ESC)) {
+            if (!leave_menu(ctx)) return hand_back();
+            continue;
+        } else if (is(KEY_UP) || is(KEY_DOWN)) {
+            if (m->bar != 0) return hand_back();
+            mnu_step(ctx, is(KEY_DOWN) ? 1 : 0);
+            continue;
+        } else if (is(KEY_LEFT) || is(KEY_RIGHT)) {
+            mnu_step_across(ctx, is(KEY_RIGHT) ? 1 : 0);
+            continue;
+        } else if (is(KEY_F1)) {
+            mnu_item_help(ctx);
+            continue;
+        } else if (is(KEY_ENTER)) {
+            if (!activate(ctx, ctx->current_item)) continue;
+            candidate = ctx->current_item;
+        } else if (!extended && key >= ' ') {
+            mnu_item* before = ctx->current_item;
+            if (mnu_hot_key(key, ctx) != 1) {
+                if (ctx->current_item == before) return hand_back();  // no item has the letter
+                continue;
+            }
+            if (!activate(ctx, ctx->current_item)) continue;
+            candidate = ctx->current_item;
+        } else {
+            return hand_back();
+        }
+        mnu_choice c;
+        c.item = candidate;
+        c.protected_menu = protected_menu;
+        return c;
+    }
+}
+
+void mnu_show_status(mnu_context* ctx, const std::string& path_text) {
+    const mnu_status_field& d = ctx->date_field;
+    if (d.column != 0 && ctx->header != nullptr) {
+        char today[16] = {};
+        char shown[40] = {};
+        dt_today(today);
+        if (d.option == 0) {
+            dt_long_date(shown, today);
+        } else {
+            dt_format_date(shown, today);
+        }
+        win_write(shown, 0, d.column, d.row, ctx->header);
+    }
+    const mnu_status_field& p = ctx->path_field;
+    if (p.column != 0 && ctx->footer != nullptr) win_write(path_text.c_str(), 0, p.column, p.row, ctx->footer);
+}
+
+void mnu_show_clock(const mnu_context* ctx) {
+    auto put = [](const mnu_status_field& f, const char* text) {
+        if (f.column == 0 || vid_screen == nullptr) return;
+        vid_put_coded_text(f.column, f.row, 0, VID_ACROSS, vid_columns, vid_screen_bytes, vid_screen,
+                           reinterpret_cast<const uint8_t*>(text));
+    };
+    char text[32] = {};
+    put(ctx->clock_field, dt_time_text(text, ctx->clock_field.option));
+    put(ctx->lock_field, kbd_lock_indicator(text));
 }

@@ -5,7 +5,12 @@
 #include <string>
 
 #include "base/keyboard.h"
+#include "base/strings.h"
 #include "base/video.h"
+#include "forms/field_editor.h"
+#include "forms/file_chooser.h"
+#include "forms/message_boxes.h"
+#include "menus/choose_box.h"
 
 namespace {
 
@@ -136,6 +141,47 @@ bool expand(std::string& text) {
     }
 }
 
+// The library's own dialogs behind the codes.
+constexpr char PROMPT_PICTURE[] = "80X";
+
+// The prompt's check routines get the field's buffer, which they may change.
+int pick_file_check(const char* value) { return run_pick_file_hook(const_cast<char*>(value)); }
+
+int prompt(char* out, size_t out_size, const char* title, msg_check check) {
+    char answer[256];
+    msg_prompt_value(answer, 'C', title, "", PROMPT_PICTURE, "", check, str_no_help);
+    if (fld_exit_key == KEY_ESC) {
+        copy_out(out, out_size, "");
+        return 0;
+    }
+    copy_out(out, out_size, answer);
+    return 1;
+}
+
+int prompt_value(char* out, size_t out_size, const char* title) {
+    return prompt(out, out_size, title, nullptr);
+}
+
+int prompt_file(char* out, size_t out_size, const char* title) {
+    return prompt(out, out_size, title, pick_file_check);
+}
+
+int choose_value(char* out, size_t out_size, const char* values, const char* display) {
+    const uint8_t esc_allowed = chs_esc_allowed;
+    chs_esc_allowed = 1;
+    char message[CHS_MESSAGE_SIZE];
+    char chosen[CHS_LIST_MAX + 1] = "";
+    chs_choose(message, values, display, chosen, sizeof chosen);
+    chs_esc_allowed = esc_allowed;
+    copy_out(out, out_size, chosen);
+    return fld_exit_key == KEY_ESC ? 0 : 1;
+}
+
+int choose_file(char* out, size_t out_size, const char* mask) {
+    fch_choose_file(out, out_size, mask, FCH_PROGRAM_ATTRIBUTES, FCH_PROGRAM_EXCLUDED, 0, 0);
+    return out_size > 0 && out[0] != '\0' ? 1 : 0;
+}
+
 const char* environment_value(const char* name) { return std::getenv(name); }
 int standard_keyboard() { return kbd_enhanced ? 0 : 1; }
 int lcd_attributes() { return vid_lcd ? 1 : 0; }
@@ -143,7 +189,8 @@ int lcd_attributes() { return vid_lcd ? 1 : 0; }
 }  // namespace
 
 run_macro_services run_macro_hooks = {
-    nullptr, nullptr, nullptr, nullptr, environment_value, standard_keyboard, lcd_attributes,
+    prompt_value,      choose_value,      prompt_file,    choose_file,
+    environment_value, standard_keyboard, lcd_attributes,
 };
 
 char run_file_mask[RUN_FILE_MASK_MAX + 1] = "";
@@ -162,4 +209,17 @@ void run_macro_argument(char* out, size_t out_size, char* text, size_t p) {
     std::string argument = p < work.size() ? take_argument(work, p) : std::string();
     copy_out(out, out_size, argument);
     std::memcpy(text, work.c_str(), work.size() + 1);
+}
+
+int run_pick_file_hook(char* value) {
+    if (run_file_mask[0] == '\0') copy_out(run_file_mask, sizeof run_file_mask, "*.*");
+    if (fld_exit_key == KEY_F2) {
+        char chosen[FCH_PATH_MAX + 1];
+        fch_choose_file(chosen, sizeof chosen, run_file_mask, FCH_PROGRAM_ATTRIBUTES,
+                        FCH_PROGRAM_EXCLUDED, 0, 0);
+        // The field holds the picture's places.
+        copy_out(value, RUN_PROMPT_PLACES + 1, chosen);
+        fld_exit_key = ' ';
+    }
+    return 1;
 }

@@ -27,6 +27,7 @@ constexpr size_t RUN_COMMAND_MAX = 255;      // the whole expanded text
 constexpr size_t RUN_VALUE_MAX = 80;         // one inserted value
 constexpr size_t RUN_PROMPT_TITLE_MAX = 67;  // title of a value prompt
 constexpr size_t RUN_FILE_MASK_MAX = 80;     // the remembered 'D' mask
+constexpr size_t RUN_PROMPT_PLACES = 80;     // the value prompt's field ("80X")
 
 // Where the codes get their values. run_macro_hooks starts with the
 // library's own dialogs; tests and other front ends replace entries.
@@ -67,5 +68,6 @@ void run_macro_argument(char* out, size_t out_size, char* text, size_t p);
 
 // Check routine of the 'D' prompt: F2 as the field's exit key opens the file
 // chooser on the remembered mask ("*.*" when empty), puts the choice into
-// value and sets the exit key to a blank so editing goes on. Always 1.
+// value (a field of RUN_PROMPT_PLACES characters and the NUL) and sets the
+// exit key to a blank so editing goes on. Always 1.
 int run_pick_file_hook(char* value);

@@ -4,13 +4,18 @@
 #include <cstring>
 #include <string>
 
+#include "forms/dos_command.h"
+#include "forms/message_boxes.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
 
-void (*seq_report_hook)(uint16_t error, const char* path) = nullptr;
-
 namespace {
+
+void report_failure(uint16_t error, const char* path) {
+    std::string text = std::string(SEQ_FAILED_TEXT) + path + " - " + dos_error_message(error);
+    msg_alert(text.substr(0, SEQ_REPORT_WIDTH).c_str());
+}
 
 constexpr uint8_t OPEN_MODE = DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL;
 
@@ -119,6 +124,8 @@ uint16_t draw(const char* path, double start, double* number) {
 }
 
 }  // namespace
+
+void (*seq_report_hook)(uint16_t error, const char* path) = report_failure;
 
 uint16_t seq_next_number(const char* path, double start, double* number) {
     uint16_t rc = draw(path, start, number);

@@ -7,10 +7,13 @@
 // station waits a little and tries again, for a bounded time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int SEQ_RETRY_SLEEP_MS = 10;  // pause between two tries
 constexpr int SEQ_RETRY_TOTAL_MS = 5000; // longest wait for another station
+constexpr char SEQ_FAILED_TEXT[] = "No Sequence Number From ";
+constexpr size_t SEQ_REPORT_WIDTH = 76;  // characters of the alert
 
 // The next number from the file at path (a DOS-form path), created when
 // missing: the stored number + 1, or start when the file is new or holds
@@ -21,5 +24,6 @@ constexpr int SEQ_RETRY_TOTAL_MS = 5000; // longest wait for another station
 // seq_report_hook and *number is unchanged.
 uint16_t seq_next_number(const char* path, double start, double* number);
 
-// Shows a failure to draw a number (DOS error code, path). Null: nothing.
+// Shows a failure to draw a number (DOS error code, path): by default an
+// alert "No Sequence Number From <file> - DOS Error No. ..", until a key.
 extern void (*seq_report_hook)(uint16_t error, const char* path);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/critical_error.h"
+#include "platform/devices.h"
 #include "platform/dos_fault_internal.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_path_internal.h"
@@ -40,13 +42,24 @@ struct open_file {
     std::vector<std::pair<int64_t, int64_t>> held; // locked regions: offset, length
 };
 
+// A character device (printer port, NUL, CON) opened by name; closed when
+// the last handle of it goes.
+struct device_ref {
+    dos_device* device = nullptr;
+    ~device_ref() {
+        if (device != nullptr) dos_device_close(device);
+    }
+};
+
 struct handle_entry {
     bool used = false;
-    int fd = -1;      // -1: the null device (AUX, PRN)
+    int fd = -1;      // -1: the null device (AUX, PRN), or a named device
+    std::shared_ptr<device_ref> named_device;
     bool owned = false; // the descriptor is ours to close
     bool device = false;
     bool can_read = false;
     bool can_write = false;
+    int drive = 0;      // the file's drive, 0 = A, for the critical-error report
     std::shared_ptr<open_file> file;
 };
 
@@ -142,7 +155,26 @@ uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_
     return rc;
 }
 
-uint16_t install(int fd, bool can_read, bool can_write, int16_t* handle) {
+// A failure of the disk itself (write-protected, not ready, a read or write
+// fault) raises a critical error before the call fails with its code, as on
+// DOS; the handler only records it (it is always answered Fail).
+uint16_t device_failure(uint16_t code, int drive, bool writing) {
+    uint8_t critical = 0;
+    switch (code) {
+    case DOS_EWRITE_PROTECT: critical = CRIT_WRITE_PROTECT; break;
+    case DOS_ENOT_READY: critical = CRIT_NOT_READY; break;
+    case DOS_EWRITE_FAULT: critical = CRIT_WRITE_FAULT; break;
+    case DOS_EREAD_FAULT: critical = CRIT_READ_FAULT; break;
+    case DOS_EGENERAL: critical = CRIT_GENERAL_FAILURE; break;
+    default: return code;
+    }
+    // AH: a disk error (bit 7 clear), bit 0 set for a write; AL: the drive.
+    const uint16_t ax = static_cast<uint16_t>((writing ? 0x0100 : 0) | (drive & 0xFF));
+    platform_critical_error(critical, ax, 0);
+    return code;
+}
+
+uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* handle) {
     int16_t h = free_handle();
     if (h < 0) {
         close(fd);
@@ -155,6 +187,7 @@ uint16_t install(int fd, bool can_read, bool can_write, int16_t* handle) {
     e.owned = true;
     e.can_read = can_read;
     e.can_write = can_write;
+    e.drive = drive;
     e.file = std::make_shared<open_file>();
     *handle = h;
     return DOS_OK;
@@ -196,9 +229,37 @@ uint16_t open_descriptor(const std::string& path, bool reads, bool writes, int e
     return DOS_OK;
 }
 
+// Opens a device named by a path; it never becomes a file. Reads of it
+// find the end at once (NUL, and CON, whose keys come through the BIOS
+// keyboard); writes go to the device.
+uint16_t open_named_device(dos_device_id id, int16_t* handle) {
+    int16_t h = free_handle();
+    if (h < 0) {
+        return DOS_ETOOMANY;
+    }
+    dos_device* device = nullptr;
+    uint16_t rc = dos_device_open(id, &device);
+    if (rc != DOS_OK) {
+        return rc;
+    }
+    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
+    e = handle_entry{};
+    e.used = true;
+    e.device = true;
+    e.can_read = true;
+    e.can_write = true;
+    e.named_device = std::make_shared<device_ref>();
+    e.named_device->device = device;
+    *handle = h;
+    return DOS_OK;
+}
+
 } // namespace
 
 uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+    if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        return open_named_device(id, handle);
+    }
     dos_parsed_path parsed;
     uint16_t rc = resolve_file(path, &parsed);
     if (rc != DOS_OK) {
@@ -209,19 +270,19 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
     bool writable = false;
     rc = open_descriptor(parsed.linux_path, true, true, O_CREAT, mode, &fd, &writable);
     if (rc != DOS_OK) {
-        return rc;
+        return device_failure(rc, parsed.drive, true);
     }
     // Compatibility mode, read/write. The file is cut only once the share
     // check passed: another station's open file is never truncated.
     rc = claim_share(fd, true, true, true, true, writable);
     if (rc == DOS_OK && ftruncate(fd, 0) != 0) {
-        rc = dos_error_from_errno(errno);
+        rc = device_failure(dos_error_from_errno(errno), parsed.drive, true);
     }
     if (rc != DOS_OK) {
         close(fd);
         return rc;
     }
-    return install(fd, true, true, handle);
+    return install(fd, true, true, parsed.drive, handle);
 }
 
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
@@ -229,6 +290,9 @@ uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
     uint8_t share = mode & 0x70;
     if (access > DOS_ACCESS_READ_WRITE || share > DOS_SHARE_DENY_NONE || (mode & 0x08) != 0) {
         return DOS_EACCESS_CODE;
+    }
+    if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        return open_named_device(id, handle);
     }
     dos_parsed_path parsed;
     uint16_t rc = resolve_file(path, &parsed);
@@ -245,14 +309,14 @@ uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
     bool writable = false;
     rc = open_descriptor(parsed.linux_path, reads, writes, 0, 0, &fd, &writable);
     if (rc != DOS_OK) {
-        return rc;
+        return device_failure(rc, parsed.drive, writes);
     }
     rc = claim_share(fd, reads, writes, deny_read, deny_write, writable);
     if (rc != DOS_OK) {
         close(fd);
         return rc;
     }
-    return install(fd, reads, writes, handle);
+    return install(fd, reads, writes, parsed.drive, handle);
 }
 
 uint16_t dos_close(int16_t handle) {
@@ -261,6 +325,12 @@ uint16_t dos_close(int16_t handle) {
         return DOS_EHANDLE;
     }
     int rc = 0;
+    if (e->named_device && e->named_device.use_count() == 1) {
+        // The last handle of the device: a printer command that failed says so here.
+        dos_device* device = std::exchange(e->named_device->device, nullptr);
+        *e = handle_entry{};
+        return dos_device_close(device);
+    }
     if (e->owned && e->fd >= 0) {
         rc = close(e->fd);
     }
@@ -283,11 +353,11 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
     if (!e->device) {
         uint16_t fault = dos_fault_before_read();
         if (fault != DOS_OK) {
-            return fault;
+            return device_failure(fault, e->drive, false);
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
-            return DOS_EACCESS;
+            return DOS_ELOCK;
         }
     }
     auto* out = static_cast<unsigned char*>(buffer);
@@ -295,7 +365,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
         ssize_t n = read(e->fd, out + *done, count - *done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            return *done > 0 ? uint16_t{DOS_OK} : dos_error_from_errno(errno);
+            return *done > 0 ? uint16_t{DOS_OK} : device_failure(dos_error_from_errno(errno), e->drive, false);
         }
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);
@@ -313,6 +383,9 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
     if (!e->can_write) {
         return DOS_EACCESS;
     }
+    if (e->named_device) {
+        return dos_device_write(e->named_device->device, buffer, count, done);
+    }
     if (e->fd < 0) {
         *done = count;
         return DOS_OK;
@@ -321,16 +394,16 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
     if (!e->device) {
         uint16_t fault = dos_fault_before_write(&allowed);
         if (fault != DOS_OK) {
-            return fault;
+            return device_failure(fault, e->drive, true);
         }
         off_t pos = lseek(e->fd, 0, SEEK_CUR);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
-            return DOS_EACCESS;
+            return DOS_ELOCK;
         }
         if (count == 0) {
             // A write of no bytes sets the file's length to the position.
             if (pos < 0 || ftruncate(e->fd, pos) != 0) {
-                return dos_error_from_errno(errno);
+                return device_failure(dos_error_from_errno(errno), e->drive, true);
             }
             dos_fault_after_write();
             return DOS_OK;
@@ -343,7 +416,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         if (n < 0) {
             // DOS reports a full disk as a short count, not as an error.
             if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || *done > 0) break;
-            return dos_error_from_errno(errno);
+            return device_failure(dos_error_from_errno(errno), e->drive, true);
         }
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);

@@ -47,7 +47,7 @@ uint16_t dos_force_dup(int16_t handle, int16_t target);
 // holds gives DOS_ELOCK; a second lock of a region this handle holds is
 // refused, and an unlock must name a held region exactly. Locks are
 // mandatory: a read or write that touches another handle's locked region
-// fails with DOS_EACCESS.
+// fails with DOS_ELOCK.
 uint16_t dos_lock(int16_t handle, int64_t offset, int64_t length, bool unlock);
 // 68h: commits the file to disk (fsync).
 uint16_t dos_commit(int16_t handle);

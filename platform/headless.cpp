@@ -16,11 +16,22 @@
 
 namespace {
 
+// A program that only polls for keys between delays never blocks in a key
+// read; once the script is used up it ends after this much clock time
+// without a key, as if it had waited to read one.
+constexpr int64_t k_idle_limit_ms = 60LL * 60 * 1000;
+
 struct headless_state {
     std::vector<script_item> items;
     size_t next = 0;
-    int64_t ready_at = 0; // the next key may not arrive before this time
+    int64_t ready_at = 0;     // the next key may not arrive before this time
+    int64_t used_up_at = -1;  // when the last key was read, once the script is used up
 };
+
+[[noreturn]] void end_script_done() {
+    headless_dump("final");
+    std::exit(HEADLESS_EXIT_SCRIPT_DONE);
+}
 
 headless_state g_run;
 
@@ -103,6 +114,11 @@ void headless_dump(const std::string& name) {
 }
 
 void headless_pump() {
+    if (g_run.next >= g_run.items.size() && !bios_keyboard_has_key()) {
+        const int64_t now = clock_now_ms();
+        if (g_run.used_up_at < 0) g_run.used_up_at = now;
+        if (now - g_run.used_up_at > k_idle_limit_ms) end_script_done();
+    }
     while (g_run.next < g_run.items.size()) {
         const script_item& item = g_run.items[g_run.next];
         if (item.kind == script_item::dump) {
@@ -130,10 +146,7 @@ void headless_wait(int timeout_ms, bool reading) {
         return;
     }
     if (g_run.next >= g_run.items.size()) {
-        if (reading) {
-            headless_dump("final");
-            std::exit(HEADLESS_EXIT_SCRIPT_DONE);
-        }
+        if (reading) end_script_done();
         clock_sleep_ms(timeout_ms);
         return;
     }

@@ -3,7 +3,9 @@
 // (default: the current directory) as NAME.txt (the rows as UTF-8, trailing
 // blanks cut) and NAME.attr (a line per row, two hex digits per cell). When
 // the script is used up while the program waits for a key, final.txt and
-// final.attr are written and the program ends with exit code 3.
+// final.attr are written and the program ends with exit code 3; so it does
+// when the script is used up and an hour of the clock passes without a key
+// (a program that polls for keys between delays of its own).
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // Figures of the terminal side: bytes sent for a one-cell change and for a
 // full 80x25 repaint, and the processor time a program uses while it waits
-// for a key (in a pseudo-terminal of its own, 10 seconds by default).
+// for a key (in a pseudo-terminal of its own, 10 seconds by default, once
+// without and once with the mouse driver).
 //
 //   qk_terminal_bench [seconds]
 #include <fcntl.h>
@@ -113,7 +114,7 @@ void paint_figures() {
     _exit(key == 'q' ? 0 : 11);
 }
 
-void wait_figure(int seconds) {
+void wait_figure(int seconds, bool mouse) {
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
         std::printf("key wait: no pseudo-terminal available\n");
@@ -122,7 +123,7 @@ void wait_figure(int seconds) {
     const std::string slave_name = ptsname(master);
     unsetenv("QK_KEYS");
     unsetenv("QK_NOW");
-    setenv("QK_MOUSE", "off", 1);
+    setenv("QK_MOUSE", mouse ? "on" : "off", 1);
     const pid_t child = fork();
     if (child == 0) {
         close(master);
@@ -144,16 +145,19 @@ void wait_figure(int seconds) {
     [[maybe_unused]] ssize_t w = write(master, "q", 1);
     int status = 0;
     rusage usage{};
-    for (;;) {
+    bool reaped = false;
+    while (!reaped) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, 50) > 0 && read(master, buf, sizeof buf) <= 0) break;
-        if (wait4(child, &status, WNOHANG, &usage) == child) break;
+        reaped = wait4(child, &status, WNOHANG, &usage) == child;
     }
+    // The terminal closes as the child ends: its figures come with the reaping.
+    if (!reaped) wait4(child, &status, 0, &usage);
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    std::printf("key wait for %.1f s: %.4f s of processor time = %.3f%% of a core (target under 1%%); "
+    std::printf("key wait for %.1f s, mouse %s: %.4f s of processor time = %.3f%% of a core (target under 1%%); "
                 "start-up paint %zu bytes; the key %s\n",
-                waited, cpu, 100.0 * cpu / waited, painted,
+                waited, mouse ? "on " : "off", cpu, 100.0 * cpu / waited, painted,
                 WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "arrived" : "did not arrive");
     close(master);
 }
@@ -163,6 +167,7 @@ void wait_figure(int seconds) {
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     paint_figures();
-    wait_figure(seconds > 0 ? seconds : 10);
+    wait_figure(seconds > 0 ? seconds : 10, false);
+    wait_figure(seconds > 0 ? seconds : 10, true);
     return 0;
 }

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "base/console.h"
 #include "base/critical.h"
 #include "base/cursor.h"
 #include "base/sound.h"
 #include "platform/clock.h"
+#include "platform/dos_fault.h"
+#include "platform/dos_file.h"
+#include "platform/dos_path.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
 #include "tests/base/terminal_test_env.h"
@@ -106,6 +111,54 @@ TEST(Critical, ErrorsAreRecordedAndFailed) {
     EXPECT_EQ(crit_error_device, 0x8000);
     crit_clear();
     EXPECT_EQ(crit_last_error(), 0);
+}
+
+TEST(Critical, AFailingDiskRaisesTheErrorAndTheCallFailsWithItsCode) {
+    crit_init();
+    char dir[] = "/tmp/qk-crit-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dos_path_reset((std::string("C=/;D=") + dir).c_str());
+    int16_t handle = -1;
+    ASSERT_EQ(dos_create("D:\\DISK.DAT", 0, &handle), 0);
+    struct {
+        bool write;
+        uint16_t code;     // the DOS code the call fails with
+        uint8_t critical;  // the critical error recorded, 0xFF: none
+    } k_cases[] = {
+        {true, DOS_ENOT_READY, CRIT_NOT_READY},       {true, DOS_EWRITE_PROTECT, CRIT_WRITE_PROTECT},
+        {true, DOS_EWRITE_FAULT, CRIT_WRITE_FAULT},   {false, DOS_EREAD_FAULT, CRIT_READ_FAULT},
+        {false, DOS_EGENERAL, CRIT_GENERAL_FAILURE},  {true, DOS_EACCESS, 0xFF},
+    };
+    for (const auto& c : k_cases) {
+        crit_clear();
+        crit_error_code = 0xFF;
+        dos_fault_plan plan{};
+        if (c.write) {
+            plan.write_fail_at = 1;
+            plan.write_fail_code = c.code;
+        } else {
+            plan.read_fail_at = 1;
+            plan.read_fail_code = c.code;
+        }
+        dos_fault_set(&plan);
+        char byte = 'x';
+        uint32_t done = 0;
+        const uint16_t rc = c.write ? dos_write(handle, &byte, 1, &done) : dos_read(handle, &byte, 1, &done);
+        dos_fault_set(nullptr);
+        EXPECT_EQ(rc, c.code);
+        EXPECT_EQ(crit_last_error(), c.critical) << c.code;
+        if (c.critical != 0xFF) {
+            EXPECT_EQ(crit_error_ax, (c.write ? 0x0100 : 0) | 3) << "drive D: and the kind of access";
+        }
+    }
+    crit_clear();
+    uint32_t done = 0;
+    EXPECT_EQ(dos_write(handle, "ok", 2, &done), 0) << "the program goes on";
+    EXPECT_EQ(done, 2u);
+    EXPECT_EQ(crit_last_error(), 0);
+    dos_close(handle);
+    dos_path_reset(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Critical, CtrlBreakDoesNotEndTheProgram) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/dates.h"
+#include "base/numbers.h"
 #include "platform/dos_country.h"
 
 namespace {
@@ -102,6 +103,11 @@ TEST_F(Dates, CountryOrders) {
     }
     // Day-month-year reads 150395 as 15 March of the century's year 95.
     use_country("DMY,./:");
+    EXPECT_STREQ(num_decimal_char, ",") << "number texts follow the country";
+    EXPECT_TRUE(set_contains(&num_digit_set, ','));
+    EXPECT_FALSE(set_contains(&num_digit_set, '.'));
+    for (int c : {'0', '9', '-', ' '}) EXPECT_TRUE(set_contains(&num_digit_set, c));
+    EXPECT_FALSE(set_contains(&num_digit_set, '+'));
     std::string century = dt_century;
     int16_t d, m, y;
     dt_split_day_number(dt_day_number("150395"), &d, &m, &y);

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <functional>
 #include <vector>
 
+#include "base/dates.h"
+#include "base/sound.h"
 #include "platform/bios_keyboard.h"
 #include "platform/clock.h"
 #include "platform/mouse.h"
@@ -117,6 +126,46 @@ TEST_F(Keyboard, FlushDropsWaitingKeys) {
     type("F10");
     kbd_flush();
     EXPECT_EQ(kbd_poll_hook(), 0);
+}
+
+// Runs body in a child process and gives its exit code and, when it ended
+// as a headless run whose script is used up, the final screen's rows.
+int in_child(const std::function<void()>& body, std::vector<std::string>* final_rows) {
+    const std::string dir = test_env_dir() + "/child";
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir + "/final.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QK_SCREEN", dir.c_str(), 1);
+        body();
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream dump(dir + "/final.txt");
+    for (std::string line; std::getline(dump, line);) final_rows->push_back(line);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(Keyboard, WaitsThatPollForAKeyEndAHeadlessRunWhoseScriptIsUsedUp) {
+    std::vector<std::string> rows;
+    // Polling between delays of its own: the run ends after an hour of
+    // the clock without a key, never spinning on.
+    EXPECT_EQ(in_child([] {
+                  const int64_t start = clock_now_ms();
+                  while (!kbd_poll_hook()) snd_delay(50);
+                  std::printf("%lld\n", static_cast<long long>(clock_now_ms() - start));
+              }, &rows), 3);
+    ASSERT_EQ(rows.size(), 25u);
+
+    // The clock shows itself until a key waits.
+    rows.clear();
+    EXPECT_EQ(in_child([] { dt_show_clock(70, 2, 0x1E, 1); }, &rows), 3);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_NE(rows[1].find(" 9:15 am"), std::string::npos) << rows[1];
+    type_char('k');
+    dt_show_clock(70, 2, 0x1E, 1);
+    EXPECT_EQ(kbd_read_hook(), 'k') << "the key stays unread";
 }
 
 TEST_F(Keyboard, LockIndicatorAndShiftFlags) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(NumberTexts, CountryDecimalChar) {
 
 TEST(NumberTexts, ReadingRealsIsDecimalOnly) {
     struct read_case {
-        const char* text;
+        std::string text;
         double value;
     };
     const read_case k_cases[] = {
@@ -65,9 +66,11 @@ TEST(NumberTexts, ReadingRealsIsDecimalOnly) {
         {"1e3", 1000}, {"1e", 1}, {"2E-2x", 0.02}, {"abc", 0}, {"", 0}, {"-", 0}, {".", 0},
         {"inf", 0}, {"nan", 0}, {"0x1A", 0}, {"infinity", 0}, {"1e999", 1.7976931348623157e308},
         {"-1e999", -1.7976931348623157e308}, {"1e-999", 0}, {"12abc", 12},
+        {std::string(400, '9'), 1.7976931348623157e308}, {"0." + std::string(400, '0') + "1", 0},
+        {"0.0001e400", 1.7976931348623157e308}, {"1000e-400", 0},
     };
     for (const read_case& c : k_cases) {
-        EXPECT_DOUBLE_EQ(str_to_real(c.text), c.value) << c.text;
+        EXPECT_DOUBLE_EQ(str_to_real(c.text.c_str()), c.value) << c.text;
     }
 }
 

@@ -24,12 +24,19 @@ protected:
         std::ofstream(root + "/lib/kinrec.scr") << "lib";
         std::ofstream(root + "/work/kinrec.scr") << "work";
         std::ofstream(root + "/lib/only.scr") << "lib";
+        saved_cwd = std::filesystem::current_path();
         dos_path_reset(("C=" + root).c_str());
         ASSERT_EQ(dos_change_dir("C:\\WORK"), 0);
     }
-    void TearDown() override { dos_path_reset(nullptr); }
+    void TearDown() override {
+        // The directory changes follow the process's working directory: it
+        // goes back before the scratch directory is removed.
+        std::filesystem::current_path(saved_cwd);
+        dos_path_reset(nullptr);
+    }
     scratch_dir scratch{"qk-paths"};
     std::string root;
+    std::filesystem::path saved_cwd;
 };
 
 TEST_F(Paths, Canonical) {

@@ -13,6 +13,7 @@
 
 #include "base/keyboard.h"
 #include "base/screen_files.h"
+#include "base/shared_block.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "tests/base/windows_test_support.h"
@@ -350,6 +351,33 @@ TEST_F(ScreenFileTest, LoadsFromAReadOnlyInstallation) {
 
     std::strcpy(set.file_path, "D:\\NOSUCH.QKW");
     EXPECT_EQ(scr_load_set(&set), SCR_NOT_FOUND);
+}
+
+TEST_F(ScreenFileTest, BareNamesAreFoundInTheCurrentDirectoryThenAlongTheSearchList) {
+    loose_window a(20, 3, 0x1E);
+    a.put(1, 1, "from the list", 0x1F);
+    std::filesystem::create_directory(root + "/LIB");
+    std::filesystem::create_directory(root + "/WORK");
+    write_file("LIB/KINREC.QKW", file(25, {&a.record}));
+    ASSERT_EQ(dos_change_dir("D:\\WORK"), 0);
+    ASSERT_EQ(dos_select_drive(3), 0);
+    setenv("QKPATH", "D:\\LIB", 1);
+    gv_reset_for_tests();
+    gv_attach();
+    scr_set set{};
+    std::strcpy(set.file_path, "KINREC.QKW");
+    ASSERT_EQ(scr_load_set(&set), SCR_OK);
+    EXPECT_STREQ(set.file_path, "D:\\LIB\\KINREC.QKW");
+    scr_free_set(&set);
+
+    a.put(1, 1, "from here    ", 0x1F);
+    write_file("WORK/KINREC.QKW", file(25, {&a.record}));
+    std::strcpy(set.file_path, "KINREC.QKW");
+    ASSERT_EQ(scr_load_set(&set), SCR_OK);
+    EXPECT_STREQ(set.file_path, "D:\\WORK\\KINREC.QKW") << "the current directory comes first";
+    scr_free_set(&set);
+    unsetenv("QKPATH");
+    gv_reset_for_tests();
 }
 
 TEST_F(ScreenFileTest, LoadWindowsByPlaceAndWriteWindow) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/command_line.h"
+#include "base/memory.h"
 #include "base/shared_block.h"
 #include "platform/block_file.h"
 #include "platform/dos_memory.h"
@@ -184,7 +185,7 @@ TEST_F(SharedBlock, NoBlockAndNoMemoryEndsWithTheMessage) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), MEM_EXIT_FATAL) << "a failure, not a normal end";
     EXPECT_EQ(text, "Unable To Locate/Allocate The Requested Global Variable Space\n\r");
 }
 

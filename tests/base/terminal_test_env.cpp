@@ -1,6 +1,9 @@
 #include "tests/base/terminal_test_env.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +24,16 @@ std::string make_env() {
 }
 
 const std::string g_dir = make_env();
+
+// The directory goes at the end of the run (not at the end of a child the
+// tests fork).
+struct remove_at_exit {
+    pid_t owner = getpid();
+    ~remove_at_exit() {
+        std::error_code ec;
+        if (getpid() == owner) std::filesystem::remove_all(g_dir, ec);
+    }
+} g_remove;
 
 } // namespace
 

@@ -3,12 +3,21 @@
 // from-scratch composition of the visible windows.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "base/keyboard.h"
+#include "base/memory.h"
 #include "base/windows.h"
+#include "platform/bios_keyboard.h"
+#include "platform/dos_memory.h"
 #include "tests/base/windows_test_support.h"
 
 namespace {
@@ -203,6 +212,82 @@ TEST_F(WindowTest, ImageIsSizedForEveryScreenHeight) {
         expect_guard_intact();
         EXPECT_EQ(compose(), shown());
     }
+}
+
+TEST_F(WindowTest, OutOfMemoryEndsWithTheFatalBox) {
+    char dir[] = "/tmp/qk-win-oom-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QK_SCREEN", dir, 1);
+        dos_memory_set_budget(dos_memory_in_use() + 16);
+        open(1, 1, 20, 5);
+        _exit(99);  // not reached
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the box waits for a key; the empty script has none";
+    std::ifstream dump(std::string(dir) + "/final.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(dump, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_NE(lines[10].find("│ NOT ENOUGH MEMORY Press Any Key to Continue │"), std::string::npos) << lines[10];
+    std::filesystem::remove_all(dir);
+
+    // With the key pressed the program ends as a failure.
+    const pid_t answered = fork();
+    if (answered == 0) {
+        bios_type_key(bios_key{'x', 0, 0});
+        dos_memory_set_budget(dos_memory_in_use() + 16);
+        open(1, 1, 20, 5);
+        _exit(99);  // not reached
+    }
+    waitpid(answered, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), MEM_EXIT_FATAL);
+}
+
+// What the screen showed when the highlight first asked for a key.
+std::string g_seen_at_poll;
+int capture_then_report_a_key() {
+    for (int c = 11; c <= 22; ++c) g_seen_at_poll += static_cast<char>(vid_screen[((5 - 1) * 80 + c - 1) * 2]);
+    g_seen_at_poll += static_cast<char>(vid_screen[((5 - 1) * 80 + 11 - 1) * 2 + 1]);
+    return 1;
+}
+
+TEST_F(WindowTest, HighlightShowsUntilAKeyWaitsAndLeavesTheKey) {
+    win_record* w = open(10, 5, 20, 3);
+    win_write("Patient List", 0x1E, 2, 1, w);
+    win_set_visible(1, w);
+    const std::vector<uint8_t> before = shown();
+    int (*saved_poll)() = kbd_poll_hook;
+    kbd_poll_hook = capture_then_report_a_key;
+    win_highlight_wait(2, 1, 7, 0x70, '*', w);
+    kbd_poll_hook = saved_poll;
+    EXPECT_EQ(g_seen_at_poll, "******* List\x70") << "the part in the attribute, the fill character over it";
+    EXPECT_EQ(shown(), before) << "the cells are put back";
+    bios_type_key(bios_key{'x', 0, 0});
+    win_highlight_wait(2, 1, 7, 0x70, 0, w);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(kbd_read_hook(), 'x') << "the key stays unread";
+
+    // Without a key a headless run whose script is used up ends there (the
+    // wait blocks; it never spins), with the highlight shown.
+    char dir[] = "/tmp/qk-win-hl-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QK_SCREEN", dir, 1);
+        win_highlight_wait(2, 1, 7, 0x70, '*', w);
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    std::filesystem::remove_all(dir);
+    win_highlight_wait(2, 1, 7, 0x70, '*', nullptr);  // no window: nothing, no wait
 }
 
 TEST_F(WindowTest, MessageLinePlacementAndCut) {

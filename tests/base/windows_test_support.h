@@ -5,17 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/windows.h"
 
-// The platform's console goes headless, with no keys and dumps into /tmp.
+// The platform's console goes headless, with no keys, and dumps into a
+// directory of this test program's own.
 inline void windows_test_headless() {
     setenv("QK_KEYS", "/dev/null", 0);
-    setenv("QK_SCREEN", "/tmp", 0);
+    struct dump_dir {
+        std::string path;
+        pid_t owner = getpid();  // a forked child that exits leaves it be
+        dump_dir() {
+            char dir[] = "/tmp/qk-win-dumps-XXXXXX";
+            path = mkdtemp(dir) != nullptr ? dir : ".";
+        }
+        ~dump_dir() {
+            std::error_code ec;
+            if (path != "." && getpid() == owner) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static dump_dir dumps;
+    setenv("QK_SCREEN", dumps.path.c_str(), 0);
 }
 
 inline constexpr uint8_t SINGLE[8] = {0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, 0xDA};

@@ -92,6 +92,14 @@ TEST_F(Locks, ThousandTriesThenTheQuestionForIndexAndDataOperations) {
              EXPECT_TRUE(eng_ok);
              EXPECT_EQ(record, 1);
          }},
+        {"data open", other, 32,
+         [&] {
+             // Each try opens anew; the refused ones must not keep a handle.
+             rec_file_block again{};
+             rec_open_file(&again, "D:\\L.DAT", 32);
+             EXPECT_TRUE(eng_ok);
+             rec_close_file(&again);
+         }},
         {"data add", other, 32,
          [&] {
              int32_t record = 0;

@@ -89,3 +89,100 @@ TEST(DosCommand, ErrorTexts) {
     };
     for (auto [code, text] : cases) EXPECT_EQ(dos_error_message(code), text);
 }
+
+// The builder and the error report on the real prompt and alert boxes.
+#include "tests/forms/edit_screen_fixture.h"
+
+namespace {
+
+class DosCommandScreen : public EditScreen {
+protected:
+    void SetUp() override {
+        EditScreen::SetUp();
+        setenv("COMSPEC", "/bin/sh", 1);
+        fixture_read() = kbd_read_hook;
+        shown().clear();
+        kbd_read_hook = [] () -> uint8_t {
+            shown().push_back(self()->all_lines());
+            return fixture_read()();
+        };
+        kbd_poll_hook = [] () -> int {
+            shown().push_back(self()->all_lines());
+            return pending().empty() ? 0 : 1;
+        };
+        self() = this;
+    }
+    static uint8_t (*&fixture_read())() {
+        static uint8_t (*hook)() = nullptr;
+        return hook;
+    }
+    static DosCommandScreen*& self() {
+        static DosCommandScreen* s = nullptr;
+        return s;
+    }
+    // The screen's rows at each key poll and read.
+    static std::vector<std::string>& shown() {
+        static std::vector<std::string> s;
+        return s;
+    }
+    std::string all_lines() const {
+        std::string s;
+        for (int r = 1; r <= 25; ++r) s += line(r) + "\n";
+        return s;
+    }
+    bool was_shown(const std::string& text) const {
+        for (const std::string& s : shown())
+            if (s.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(DosCommandScreen, PromptsThroughTheValueBox) {
+    struct fixture {
+        char type;
+        const char* program;
+        const char* parameters;
+        const char* keys;
+        const char* title;  // nullptr: no prompt
+        const char* tail;
+        const char* program_after;
+    };
+    const fixture cases[] = {
+        {'C', "REPORT.EXE", "X", "Y Z<Enter>", "Enter Command Line Parameters", "Y Z", "REPORT.EXE"},
+        {'C', "REPORT.EXE", "X", "Q<Esc>", "Enter Command Line Parameters", "X", "REPORT.EXE"},
+        {'C', "NIGHTLY.BAT", "", "Y<Enter>", "Enter Command Line Parameters", "/C NIGHTLY.BAT Y", "/bin/sh"},
+        {'D', "", "", "   <Enter>", "Enter DOS Command", "", ""},
+        {'D', "", "", "ls -l<Enter>", "Enter DOS Command", "/C ls -l", "/bin/sh"},
+        {'D', "DIR", "/W", "", nullptr, "/C DIR /W", "/bin/sh"},
+        {'E', "SETUP.EXE", "-Q", "", nullptr, "-Q", "SETUP.EXE"},
+    };
+    for (const fixture& c : cases) {
+        SCOPED_TRACE(std::string(1, c.type) + " " + c.program + " " + c.keys);
+        shown().clear();
+        reads() = 0;
+        keys(c.keys);
+        std::string program = c.program, tail;
+        run_build_dos_command(&tail, c.type, &program, c.parameters);
+        EXPECT_EQ(tail, c.tail);
+        EXPECT_EQ(program, c.program_after);
+        EXPECT_TRUE(pending().empty());
+        if (c.title != nullptr) {
+            EXPECT_TRUE(was_shown(c.title));
+        } else {
+            EXPECT_EQ(reads(), 0);
+        }
+        EXPECT_EQ(win_top, nullptr);  // the box is closed again
+    }
+}
+
+TEST_F(DosCommandScreen, ErrorReportShowsTheTextAndWaitsForAKey) {
+    keys("x");
+    dos_report_error(3, nullptr);
+    EXPECT_TRUE(was_shown("DOS Error No. 3 - PATH NOT FOUND"));
+    EXPECT_TRUE(pending().empty());
+    shown().clear();
+    dos_report_error(0, nullptr);
+    EXPECT_TRUE(shown().empty());
+}

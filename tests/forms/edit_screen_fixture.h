@@ -48,15 +48,7 @@ protected:
         reads() = 0;
         kbd_read_hook = [] () -> uint8_t {
             ++reads();
-            if (pending().empty()) {
-                ADD_FAILURE() << "the key script ran out";
-                kbd_last_extended = 0;
-                return KEY_ESC;
-            }
-            auto [code, extended] = pending().front();
-            pending().pop_front();
-            kbd_last_extended = extended ? 1 : 0;
-            return code;
+            return scripted_key();
         };
         kbd_poll_hook = [] () -> int { return pending().empty() ? 0 : 1; };
         move_cursor(1, 10);
@@ -66,6 +58,18 @@ protected:
     static std::deque<std::pair<uint8_t, bool>>& pending() {
         static std::deque<std::pair<uint8_t, bool>> keys;
         return keys;
+    }
+    // The next key of the script (Esc and a failure when it ran out).
+    static uint8_t scripted_key() {
+        if (pending().empty()) {
+            ADD_FAILURE() << "the key script ran out";
+            kbd_last_extended = 0;
+            return KEY_ESC;
+        }
+        auto [code, extended] = pending().front();
+        pending().pop_front();
+        kbd_last_extended = extended ? 1 : 0;
+        return code;
     }
     static int& reads() {
         static int count = 0;

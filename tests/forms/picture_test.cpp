@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/dates.h"
+#include "base/numbers.h"
 #include "forms/number_format.h"
 #include "forms/pictures.h"
 
@@ -140,11 +142,11 @@ TEST(NumberPicture, FillModeIsCapped) {
 
 TEST(NumberPicture, CommaCountry) {
     num_decimal_char[0] = ',';
-    num_thousands_char[0] = '.';
+    dt_thousands_sep[0] = '.';
     EXPECT_EQ(number("1234,56", "#.###,##", 8, 'R'), "1.234,56");
     EXPECT_EQ(pic_decimals("###,##"), 2);
     num_decimal_char[0] = '.';
-    num_thousands_char[0] = ',';
+    dt_thousands_sep[0] = ',';
 }
 
 TEST(NumberText, ApplyAndComplement) {

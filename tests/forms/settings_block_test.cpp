@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,7 +13,10 @@ std::vector<uint8_t> bytes_with_marker(size_t size, std::vector<size_t> offsets,
                                        const char* marker = EXE_SETTINGS_MARKER) {
     std::vector<uint8_t> data(size);
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>('a' + i % 26);
-    for (size_t at : offsets) std::memcpy(data.data() + at, marker, std::strlen(marker));
+    // A marker placed near the end is cut off there.
+    for (size_t at : offsets) {
+        std::memcpy(data.data() + at, marker, std::min(std::strlen(marker), size - at));
+    }
     return data;
 }
 

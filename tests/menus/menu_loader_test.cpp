@@ -2,6 +2,9 @@
 // boxes, status fields checked against their windows, lines needed against
 // the screen, filters, duplicates and files cut at every byte.
 #include <cstdlib>
+#include <random>
+
+#include "base/keyboard.h"
 
 #include "base/screen_format.h"
 #include "tests/menus/menu_test_screen.h"
@@ -57,7 +60,9 @@ TEST_F(MenuLoader, LoadsMenusIntoTheirSlots) {
     EXPECT_EQ(ctx.menus[5], nullptr);
     EXPECT_FALSE(ctx.file_open);  // load mode 0 closes the file
     EXPECT_EQ(ctx.load_mode, 0);
-    EXPECT_EQ(ctx.path, dir + "/TEST.MEN");
+    // The path found along the search list, in the programs' DOS form.
+    ASSERT_GE(ctx.path.size(), 9u);
+    EXPECT_EQ(ctx.path.substr(ctx.path.size() - 9), "\\TEST.MEN");
     load(encode(two_menus()), 5, 0, 1);
     EXPECT_EQ(ctx.current_menu->number, 7);
     EXPECT_EQ(ctx.menus[4], nullptr);
@@ -206,5 +211,41 @@ TEST_F(MenuLoader, HelpWindowsLoadedOrReadWhenAskedFor) {
         mnu_item_help(&ctx);  // read from the open file each time, then closed
         EXPECT_EQ(win_top, top);
         EXPECT_EQ(it->help_offset, offset);
+    }
+}
+
+TEST_F(MenuLoader, DamagedFilesLoadDrawAndWalkWithoutHarm) {
+    // A bar with pull-downs, a sub-menu, key codes, help and stored windows.
+    mnu_encoded_file f;
+    f.head.version = 2;
+    f.header_record = window_record(0, 2, 2, 78, 2, {"Head"});
+    f.footer_record = window_record(0, 2, 22, 78, 3, {"Foot"});
+    auto help = item("Help", 'B', 1, "HB ");
+    help.help_record = window_record(3, 10, 10, 30, 2, {"Help text"});
+    f.menus.push_back(menu(1, {item("File", 'M', 1, "   ", "2"), item("Edit", 'M', 2, "E  ", "3"), help}, "", true));
+    f.menus.push_back(menu(2, {item("Open", 'P', 1, "FO ", "1"), item("More", 'M', 1, "   ", "4"),
+                               item("Jump", 'J', 1, "J  ", "3")}, "File"));
+    f.menus.push_back(menu(3, {item("Back", 'M', 1, "   ", "1"), item("Copy", 'R', 1, "CP ")}, "Edit"));
+    f.menus.push_back(menu(4, {item("Deep", 'P', 1, "DP ", "9"), item("Up", 'M', 1, "   ", "2")}, "More"));
+    const std::vector<uint8_t> bytes = encode(f);
+    const std::vector<uint8_t> walk = {KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_F1, 'x', mnu_alt_key('J'),
+                                       KEY_ENTER, KEY_LEFT, 'M', KEY_ENTER, mnu_alt_key('F'), 'O', KEY_UP,
+                                       KEY_ENTER, mnu_alt_key('D'), mnu_alt_key('P'), KEY_ESC, KEY_ESC};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<uint8_t> damaged = bytes;
+        int changes = 1 + static_cast<int>(rng() % 6);
+        for (int i = 0; i < changes; ++i) damaged[rng() % damaged.size()] = static_cast<uint8_t>(rng());
+        if (rng() % 4 == 0) damaged.resize(rng() % (damaged.size() + 1));
+        load(damaged, 0, 0, static_cast<int>(round % 2));
+        mnu_show(&ctx);
+        // Every menu opened and walked; no key is left waiting between rounds.
+        for (int n = 1; n <= 4; ++n) mnu_open_path(&ctx, n);
+        scripted_keys().assign(walk.begin(), walk.end());
+        for (int pass = 0; pass < 8 && !scripted_keys().empty(); ++pass) mnu_read_choice(&ctx, {});
+        scripted_keys().clear();
+        mnu_redraw_open(&ctx);
+        mnu_free(&ctx);
+        win_close_all();
     }
 }

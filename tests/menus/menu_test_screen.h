@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/keyboard.h"
+#include "base/shared_block.h"
 #include "base/windows.h"
 #include "menus/menu_engine.h"
 #include "tests/menus/menu_fixture.h"
@@ -45,12 +46,18 @@ protected:
         kbd_from_mouse = 0;
         kbd_last_extended = 0;
         mnu_module = mnu_settings{};
+        saved_block = gv_current;
+        gv_current = block;
+        set_level(9);
     }
+    // The logged-on operator's security level, as the shared block holds it.
+    void set_level(uint8_t level) { block[GV_LEVEL] = level; }
     void TearDown() override {
         mnu_free(&ctx);
         win_close_all();
         kbd_read_hook = saved_read_hook;
         kbd_from_mouse = 0;
+        gv_current = saved_block;
         std::system(("rm -rf " + dir).c_str());
     }
     void start(int rows) { screen.start(rows); }
@@ -75,6 +82,8 @@ protected:
     std::string dir;
     mnu_context ctx;
     uint8_t (*saved_read_hook)() = nullptr;
+    uint8_t block[GV_RECORD_SIZE] = {};
+    uint8_t* saved_block = nullptr;
 };
 
 }  // namespace menu_fixture

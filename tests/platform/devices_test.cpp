@@ -7,6 +7,7 @@
 
 #include "platform/devices.h"
 #include "platform/dos_error.h"
+#include "platform/dos_file.h"
 
 namespace {
 
@@ -116,6 +117,44 @@ TEST_F(Printer, StatusIsReadOnEveryCall) {
     }
     dos_device_close(d);
     EXPECT_EQ(read("lpt2.txt"), "x");
+}
+
+TEST_F(Printer, DosHandlesOfADeviceNameReachTheDevice) {
+    // The name is a device wherever it stands and whatever its extension:
+    // nothing named LPT2 appears in the directory.
+    setenv("QK_LPT2", (dir + "/printed").c_str(), 1);
+    std::string dos_dir = "C:" + dir;
+    for (char& c : dos_dir)
+        if (c == '/') c = '\\';
+    int16_t handle = -1, copy = -1;
+    ASSERT_EQ(dos_create((dos_dir + "\\lpt2.txt").c_str(), 0, &handle), DOS_OK);
+    uint32_t done = 0;
+    EXPECT_EQ(dos_write(handle, "one\r\n", 5, &done), DOS_OK);
+    EXPECT_EQ(done, 5u);
+    // A duplicate keeps the device open until the last handle closes.
+    ASSERT_EQ(dos_dup(handle, &copy), DOS_OK);
+    EXPECT_EQ(dos_close(handle), DOS_OK);
+    EXPECT_EQ(dos_write(copy, "two", 3, &done), DOS_OK);
+    char in[8];
+    EXPECT_EQ(dos_read(copy, in, sizeof in, &done), DOS_OK);
+    EXPECT_EQ(done, 0u);
+    setenv("QK_LPT2_STATUS", "offline", 1);
+    EXPECT_EQ(dos_write(copy, "x", 1, &done), DOS_ENOT_READY);
+    EXPECT_EQ(dos_close(copy), DOS_OK);
+    EXPECT_EQ(read("printed"), "one\r\ntwo");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/lpt2.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/LPT2.TXT"));
+
+    // A printer command that fails reports it at the last close.
+    setenv("QK_LPT2_STATUS", "ready", 1);
+    setenv("QK_LPT2", "|false", 1);
+    ASSERT_EQ(dos_open("LPT2", DOS_ACCESS_WRITE, &handle), DOS_OK);
+    EXPECT_NE(dos_close(handle), DOS_OK);
+
+    ASSERT_EQ(dos_create("nul", 0, &handle), DOS_OK);
+    EXPECT_EQ(dos_write(handle, "gone", 4, &done), DOS_OK);
+    EXPECT_EQ(done, 4u);
+    EXPECT_EQ(dos_close(handle), DOS_OK);
 }
 
 TEST(ConsoleDevice, WritesThroughTheTeletype) {

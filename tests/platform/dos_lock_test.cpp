@@ -52,9 +52,9 @@ TEST_F(DosLock, AnotherStationsLockRefusesLockReadAndWrite) {
         uint32_t done = 0;
         int64_t pos = 0;
         dos_seek(c, 20, DOS_SEEK_SET, &pos);
-        if (dos_read(c, buf, 20, &done) != DOS_EACCESS || done != 0) return 5;
+        if (dos_read(c, buf, 20, &done) != DOS_ELOCK || done != 0) return 5;
         dos_seek(c, 20, DOS_SEEK_SET, &pos);
-        if (dos_write(c, buf, 20, &done) != DOS_EACCESS) return 6;
+        if (dos_write(c, buf, 20, &done) != DOS_ELOCK) return 6;
         // Reading around the lock: the record after its status word.
         dos_seek(c, 24, DOS_SEEK_SET, &pos);
         if (dos_read(c, buf, 16, &done) != 0 || done != 16) return 7;

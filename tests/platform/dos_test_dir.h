@@ -30,11 +30,18 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(scratch.path.empty());
         root = scratch.path;
+        saved_cwd = std::filesystem::current_path();
         dos_path_reset(("C=/;D=" + root).c_str());
         ASSERT_EQ(dos_select_drive(3), 0);
         ASSERT_EQ(dos_change_dir("D:\\"), 0);
     }
-    void TearDown() override { dos_path_reset(nullptr); }
+    // The current directory of the current drive is the process's working
+    // directory: it goes back before the scratch directory is removed.
+    void TearDown() override {
+        std::filesystem::current_path(saved_cwd);
+        dos_path_reset(nullptr);
+    }
+    std::filesystem::path saved_cwd;
     // Writes a Linux file below the scratch root.
     void touch(const std::string& rel, const std::string& content = "") {
         std::filesystem::create_directories(std::filesystem::path(root + "/" + rel).parent_path());

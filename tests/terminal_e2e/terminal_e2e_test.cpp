@@ -162,7 +162,9 @@ protected:
     // the terminal's settings.
     void start(int columns, int rows) {
         const std::string script = dir_ + "/run.sh";
-        write_file(script, "stty -a > '" + dir_ + "/stty.before'\n'" + std::string(QK_KEY_ECHO) +
+        // A loaded machine may hand a key's escape sequence over in pieces:
+        // the ESC delay is made generous so that they still make one key.
+        write_file(script, "stty -a > '" + dir_ + "/stty.before'\nQK_ESC_DELAY=300 '" + std::string(QK_KEY_ECHO) +
                                "' 2> '" + dir_ + "/stderr' & echo $! > '" + dir_ + "/pid'\nwait $!\necho $? > '" +
                                dir_ + "/rc'\nstty -a > '" + dir_ + "/stty.after'\nsleep 30\n");
         ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session_ + " -x " + std::to_string(columns) + " -y " +

@@ -3,12 +3,14 @@
 #include <cctype>
 
 #include "tools/qkfile/manual_source.h"
+#include "tools/qkfile/menu_source.h"
 #include "tools/qkfile/screen_source.h"
 
 namespace {
 
 const qkf_kind KINDS[] = {
     {"screen", {".QKW", ".QKH", ".QSW", ".QSH"}, qkf_build_screen, qkf_dump_screen},
+    {"menu-file", {".MEN", ".QMU"}, qkf_build_menu, qkf_dump_menu},
     {"manual", {".MAN"}, qkfile_compile_manual, qkfile_dump_manual},
 };
 

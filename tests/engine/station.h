@@ -1,0 +1,164 @@
+// A station of the multi-process tests: a forked process that opens the
+// file set in shared mode and changes it as the data-entry program does,
+// under the same locks in the same order (data STATUS lock for add and
+// delete, then the record lock, then each index's STATUS lock around its
+// key change).
+//
+// The file set: STN.DAT of 40-byte records (status word, a 20-character
+// unique key at byte 4, a one-letter group at byte 25, a counter at byte
+// 28), STN.K1 (unique key, K = 20) and STN.K2 (group, K = 1, duplicates).
+#pragma once
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/data_file.h"
+#include "engine/engine_state.h"
+#include "engine/index_file.h"
+#include "engine/locks.h"
+#include "engine/page_cache.h"
+#include "engine/file_check.h"
+#include "engine_fixture.h"
+
+constexpr int STATION_RECORD = 40;
+constexpr int STATION_KEY_AT = 4;
+constexpr int STATION_GROUP_AT = 25;
+constexpr int STATION_COUNTER_AT = 28;
+
+inline std::vector<chk_index_spec> station_indexes() {
+    return {{"D:\\STN.K1", 20, false, STATION_KEY_AT}, {"D:\\STN.K2", 1, true, STATION_GROUP_AT}};
+}
+
+struct station_record {
+    std::string key;
+    char group;
+    int32_t counter;
+};
+
+struct station {
+    rec_file_block data{};
+    idx_file_block k1{};
+    idx_file_block k2{};
+
+    static void make_files() {
+        station s;
+        rec_make_file(&s.data, "D:\\STN.DAT", STATION_RECORD);
+        idx_make(&s.k1, "D:\\STN.K1", 20, 0);
+        idx_make(&s.k2, "D:\\STN.K2", 1, 1);
+        s.close();
+    }
+    bool open() {
+        rec_open_file(&data, "D:\\STN.DAT", STATION_RECORD);
+        if (!eng_ok) return false;
+        idx_open(&k1, "D:\\STN.K1", 20, 0);
+        if (!eng_ok) return false;
+        idx_open(&k2, "D:\\STN.K2", 1, 1);
+        return eng_ok != 0;
+    }
+    void close() {
+        rec_close_file(&data);
+        idx_close(&k1);
+        idx_close(&k2);
+    }
+
+    static std::vector<uint8_t> encode(const station_record& r) {
+        std::vector<uint8_t> b(STATION_RECORD, 0);
+        std::memcpy(&b[STATION_KEY_AT], r.key.c_str(), r.key.size());
+        b[STATION_GROUP_AT] = static_cast<uint8_t>(r.group);
+        std::memcpy(&b[STATION_COUNTER_AT], &r.counter, 4);
+        return b;
+    }
+
+    // Waits for a lock as the programs do: again until it is granted. A
+    // refusal with a DOS code (the other station let go between the lock
+    // call and its confirm read) is tried again like -1.
+    static void wait_lock(const std::function<int16_t()>& lock) {
+        while (lock() != 0) usleep(50);
+    }
+
+    void index_change(idx_file_block* ix, bool add, int32_t record, const std::string& key) {
+        wait_lock([&] { return rec_lock_status(&ix->file, 0); });
+        char k[ENG_SLOT_KEY_BYTES];
+        std::strcpy(k, key.c_str());
+        if (add) {
+            idx_add_key(ix, record, k);
+        } else {
+            int32_t n = record;
+            idx_delete_key(ix, &n, k);
+        }
+        rec_lock_status(&ix->file, 1);
+    }
+
+    int32_t add(const station_record& r) {
+        wait_lock([&] { return rec_lock_status(&data, 0); });
+        int32_t n = 0;
+        rec_add(&data, &n, encode(r).data());
+        wait_lock([&] { return rec_lock_region(&data, n, 0); });
+        rec_lock_status(&data, 1);
+        index_change(&k1, true, n, r.key);
+        index_change(&k2, true, n, std::string(1, r.group));
+        rec_lock_region(&data, n, 1);
+        return n;
+    }
+
+    void edit(int32_t n, const station_record& before, const station_record& after) {
+        wait_lock([&] { return rec_lock_region(&data, n, 0); });
+        index_change(&k1, true, n, after.key);
+        index_change(&k1, false, n, before.key);
+        if (after.group != before.group) {
+            index_change(&k2, true, n, std::string(1, after.group));
+            index_change(&k2, false, n, std::string(1, before.group));
+        }
+        rec_put(&data, n, encode(after).data());
+        rec_lock_region(&data, n, 1);
+    }
+
+    void remove(int32_t n, const station_record& r) {
+        wait_lock([&] { return rec_lock_status(&data, 0); });
+        wait_lock([&] { return rec_lock_region(&data, n, 0); });
+        index_change(&k1, false, n, r.key);
+        index_change(&k2, false, n, std::string(1, r.group));
+        rec_delete(&data, n);
+        rec_lock_region(&data, n, 1);
+        rec_lock_status(&data, 1);
+    }
+};
+
+// Runs body in a forked process; its result is the exit code. A station
+// that has not ended after a minute is stopped, so that no test can leave
+// one behind.
+inline pid_t fork_station(const std::function<int()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        alarm(60);
+        idx_cache_init(eng_profile_active->cache_slots);
+        _exit(body());
+    }
+    return pid;
+}
+
+inline int wait_station(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// A fresh file set in shared mode, in the test's own drive D:.
+class StationTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        reset_engine(true);
+        station::make_files();
+        ASSERT_EQ(eng_error_latched, 0);
+    }
+};

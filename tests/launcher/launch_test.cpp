@@ -1,0 +1,262 @@
+// qk-launch: its options and program search as tables, and whole runs that
+// hand a block to a probe program, pass its exit code back, remove the
+// block on every way out and hand an end asked of the launcher to the
+// program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dos_path.h"
+#include "platform/dos_program.h"
+#include "tests/platform/dos_test_dir.h"
+#include "tools/launcher/launch.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool parse(std::vector<const char*> args, launch_options* o, std::string* error) {
+    args.insert(args.begin(), "qk-launch");
+    return launch_parse(static_cast<int>(args.size()), args.data(), o, error);
+}
+
+TEST(LaunchOptions, OptionsAndTheProgramWithItsArguments) {
+    launch_options o;
+    std::string error;
+    ASSERT_TRUE(parse({"-o", "ANN", "--level", "7", "--program=kinrec", "-c", "Bay Clinic", "./KINREC",
+                       "C:\\DATA", "-K"},
+                      &o, &error))
+        << error;
+    EXPECT_EQ(o.operator_name, "ANN");
+    EXPECT_EQ(o.level, 7);
+    EXPECT_EQ(o.program_name, "KINREC") << "upper-cased as DOS names are";
+    EXPECT_EQ(o.licensee, "Bay Clinic");
+    EXPECT_EQ(o.program, "./KINREC");
+    EXPECT_EQ(o.arguments, (std::vector<std::string>{"C:\\DATA", "-K"})) << "switches after the program are its own";
+
+    ASSERT_TRUE(parse({"--", "-odd-name", "-o"}, &o, &error)) << error;
+    EXPECT_EQ(o.program, "-odd-name");
+    EXPECT_EQ(o.arguments, (std::vector<std::string>{"-o"}));
+    EXPECT_EQ(o.operator_name, "********");
+    EXPECT_EQ(o.level, 0);
+    EXPECT_TRUE(o.program_name.empty());
+}
+
+TEST(LaunchOptions, MistakesAreRefusedWithAMessage) {
+    struct refused {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const std::string long_text(41, 'x');
+    const refused k_cases[] = {
+        {{}, "no program"},
+        {{"-o", "ANN"}, "no program"},
+        {{"-o"}, "needs a value"},
+        {{"-o", "NINECHARS", "P"}, "operator name"},
+        {{"-o", "", "P"}, "operator name"},
+        {{"-o", "A\tB", "P"}, "operator name"},
+        {{"-l", "10", "P"}, "security level"},
+        {{"-l", "-1", "P"}, "security level"},
+        {{"--level=x", "P"}, "security level"},
+        {{"-p", "KINREC.EXE", "P"}, "program name"},
+        {{"-p", "..\\OPS", "P"}, "program name"},
+        {{"-p", "A/B", "P"}, "program name"},
+        {{"-p", "TOOLONGNAME", "P"}, "program name"},
+        {{"-p", "", "P"}, "program name"},
+        {{"-c", long_text.c_str(), "P"}, "licensee"},
+        {{"--bogus", "P"}, "unknown option"},
+    };
+    for (const refused& c : k_cases) {
+        launch_options o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, &o, &error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST(LaunchOptions, DefaultProgramNameIsTheDosFormOfTheFileName) {
+    EXPECT_EQ(launch_default_program_name("build/apps/kinrec"), "KINREC");
+    EXPECT_EQ(launch_default_program_name("C:\\ACCT\\OVERPAID.EXE"), "OVERPAID");
+    EXPECT_EQ(launch_default_program_name("qk_block_probe"), "QK_BLOCK") << "cut to 8";
+}
+
+class LaunchFind : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path.empty());
+        for (const char* dir : {"bin", "data", "qk"}) std::filesystem::create_directory(scratch.path + "/" + dir);
+        saved_path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+        saved_cwd = std::filesystem::current_path();
+        dos_path_reset("C=/");
+    }
+    void TearDown() override {
+        setenv("PATH", saved_path.c_str(), 1);
+        unsetenv("QKPATH");
+        std::filesystem::current_path(saved_cwd);
+        dos_path_reset(nullptr);
+    }
+    void program(const std::string& rel, mode_t mode = 0755) {
+        const std::string path = scratch.path + "/" + rel;
+        std::ofstream(path) << "#!/bin/sh\n";
+        chmod(path.c_str(), mode);
+    }
+    std::string dos(const std::string& rel) {
+        char text[DOS_PATH_MAX];
+        EXPECT_TRUE(dos_path_from_linux((scratch.path + "/" + rel).c_str(), text, sizeof text));
+        return text;
+    }
+    scratch_dir scratch{"qk-launch-find"};
+    std::string saved_path;
+    std::filesystem::path saved_cwd;
+};
+
+TEST_F(LaunchFind, BareNamesFollowQkpathThenPathButNeverTheDataDirectory) {
+    program("data/KINREC");
+    program("bin/KINREC");
+    program("bin/OTHER");
+    program("qk/KINREC");
+    program("bin/NOTEXEC", 0644);
+    std::filesystem::current_path(scratch.path + "/data");
+    setenv("PATH", (":.:data:" + scratch.path + "/bin").c_str(), 1);
+
+    std::string path, error;
+    ASSERT_TRUE(launch_find_program("KINREC", &path, &error)) << error;
+    EXPECT_EQ(path, scratch.path + "/bin/KINREC") << "empty and relative PATH entries are passed over";
+    setenv("QKPATH", (";" + dos("qk")).c_str(), 1);
+    ASSERT_TRUE(launch_find_program("kinrec", &path, &error)) << error;
+    EXPECT_EQ(path, scratch.path + "/qk/KINREC") << "QKPATH first, names matched without case";
+    ASSERT_TRUE(launch_find_program("OTHER", &path, &error)) << error;
+    EXPECT_EQ(path, scratch.path + "/bin/OTHER");
+    EXPECT_FALSE(launch_find_program("NOTEXEC", &path, &error));
+    EXPECT_FALSE(launch_find_program("MISSING", &path, &error));
+    EXPECT_NE(error.find("not found"), std::string::npos);
+
+    ASSERT_TRUE(launch_find_program("./KINREC", &path, &error)) << "a path with / is used as given";
+    EXPECT_EQ(path, "./KINREC");
+    ASSERT_TRUE(launch_find_program(dos("bin") + "\\other", &path, &error)) << error;
+    EXPECT_EQ(path, scratch.path + "/bin/OTHER") << "a DOS-form path goes through the drive map";
+    EXPECT_FALSE(launch_find_program("Q:\\X\\KINREC", &path, &error)) << "an unmapped drive";
+}
+
+// Whole runs of qk-launch with the probe.
+class LaunchRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path.empty());
+        sessions = scratch.path + "/qkgv";
+    }
+
+    pid_t start(const std::vector<std::string>& args) {
+        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + scratch.path, "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> all = {QK_LAUNCH};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (scratch.path + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (scratch.path + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+    static int finish(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    int run(const std::vector<std::string>& args) { return finish(start(args)); }
+    std::string out() { return read_file(scratch.path + "/out"); }
+    std::string err() { return read_file(scratch.path + "/err"); }
+    // Block files left in the session directory.
+    int blocks_left() {
+        std::error_code ec;
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(sessions, ec)) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    }
+    scratch_dir scratch{"qk-launch-run"};
+    std::string sessions;
+};
+
+TEST_F(LaunchRun, TheProgramFindsTheOperatorLevelAndNameInTheBlock) {
+    EXPECT_EQ(run({"-o", "ANN", "-l", "7", "-p", "kinrec", QK_BLOCK_PROBE, "C:\\DATA", "DAILY"}), 0) << err();
+    const std::string text = out();
+    EXPECT_NE(text.find("from_menu=1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("operator=ANN\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("program=KINREC\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("level=7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("licensee=Brantel Software Pty. Ltd.\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("form=C\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("arg1=C:\\DATA\narg2=DAILY\narg3=QKGV"), std::string::npos)
+        << "the block argument follows the program's own: " << text;
+    const size_t at = text.find("arg3=QKGV");
+    ASSERT_NE(at, std::string::npos);
+    const std::string code = text.substr(at + 9, text.find('\n', at) - at - 9);
+    EXPECT_EQ(code.size(), 8u);
+    EXPECT_EQ(code.find_first_not_of("0123456789"), std::string::npos) << "plain digits: " << code;
+    EXPECT_EQ(blocks_left(), 0) << "the block is removed when the program has ended";
+}
+
+TEST_F(LaunchRun, DefaultsAndTheExitCodeComeBack) {
+    EXPECT_EQ(run({QK_BLOCK_PROBE, "exit", "42"}), 42);
+    const std::string text = out();
+    EXPECT_NE(text.find("operator=********\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("level=0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("program=QK_BLOCK\n"), std::string::npos) << text;
+    EXPECT_EQ(blocks_left(), 0);
+}
+
+TEST_F(LaunchRun, AnEndAskedOfTheLauncherReachesTheProgramAndTheBlockGoes) {
+    const pid_t launcher = start({QK_BLOCK_PROBE, "wait"});
+    bool started = false;
+    for (int i = 0; i < 200 && !started; ++i) {
+        started = out().find("arg1=wait") != std::string::npos;
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(started) << err();
+    EXPECT_EQ(blocks_left(), 1) << "the block lives while the program runs";
+    ASSERT_EQ(kill(launcher, SIGTERM), 0);
+    EXPECT_EQ(finish(launcher), 128 + SIGTERM) << "the program was ended by the signal";
+    EXPECT_EQ(blocks_left(), 0);
+}
+
+TEST_F(LaunchRun, NothingIsLeftWhenTheProgramCannotStart) {
+    EXPECT_EQ(run({"NO_SUCH_PROGRAM_HERE"}), 127);
+    EXPECT_NE(err().find("not found"), std::string::npos) << err();
+    EXPECT_EQ(run({"-l", "12", QK_BLOCK_PROBE}), 2);
+    EXPECT_NE(err().find("security level"), std::string::npos) << err();
+    EXPECT_EQ(out(), "") << "the probe never ran";
+    EXPECT_EQ(blocks_left(), 0);
+}
+
+} // namespace
