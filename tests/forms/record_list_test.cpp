@@ -400,3 +400,13 @@ TEST_F(RecordList, ResizeAndMoveFollowTheArrowsWithinTheirLimits) {
         EXPECT_EQ(rows, c.rows) << int(c.script[0]) << " " << c.script.size();
     }
 }
+
+TEST_F(RecordList, AnEmptyIndexShowsNoRecordAndEnterGivesNone) {
+    fill(0);
+    record_numbers[1] = 7;  // what an earlier search left
+    position_on("K0010");
+    std::vector<int> rows;
+    on_key = [&] { rows = shown(10, 3, 9); };
+    EXPECT_EQ(run({DOWN, UP, ENTER}), 0);
+    EXPECT_EQ(rows, std::vector<int>(9, 0));
+}
