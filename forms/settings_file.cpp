@@ -8,9 +8,9 @@
 #include "forms/dos_command.h"
 #include "forms/message_boxes.h"
 #include "forms/settings_block.h"
-#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
+#include "platform/clock.h"
 #include "platform/dos_replace.h"
 
 namespace {
@@ -68,7 +68,7 @@ uint16_t create_scratch(const std::string& scratch, int16_t* handle) {
         bool held = dos_get_attributes(scratch.c_str(), &attributes) == DOS_OK &&
                     (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == 0;
         if (!held) return rc;
-        clock_sleep_ms(BUSY_SLEEP_MS);
+        clock_wait_other_ms(BUSY_SLEEP_MS);
     }
 }
 
