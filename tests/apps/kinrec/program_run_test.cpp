@@ -5,6 +5,8 @@
 
 #include <cctype>
 
+#include <ostream>
+
 namespace kinrec_test {
 namespace {
 
@@ -98,6 +100,8 @@ struct search_case {
     const char* current_after;  // with Enter in the list when it opens
     bool not_found;
 };
+inline void PrintTo(const search_case& c, std::ostream* os) { *os << c.name; }
+
 
 class Search : public KinrecRun, public ::testing::WithParamInterface<search_case> {};
 
@@ -195,6 +199,8 @@ struct start_case {
     const char* text;     // on the screen before the end
     bool files_made;
 };
+inline void PrintTo(const start_case& c, std::ostream* os) { *os << c.name; }
+
 
 class StartUp : public KinrecRun, public ::testing::WithParamInterface<start_case> {};
 
@@ -281,6 +287,8 @@ struct gate_case {
     const char* name;
     const char* keys;
 };
+inline void PrintTo(const gate_case& c, std::ostream* os) { *os << c.name; }
+
 
 class LevelGate : public KinrecRun, public ::testing::WithParamInterface<gate_case> {};
 
