@@ -1,7 +1,8 @@
 // Several stations: real KINREC processes on one data directory, on the
 // real clock, driven by key scripts whose pause points are screen dumps
 // (the test waits for a station's dump before it starts the next one) and
-// waits. After each run the engine's checker must find the files sound.
+// waits (long enough for the other station's whole run, also on a loaded
+// machine). After each run the engine's checker must find the files sound.
 #include "tests/apps/kinrec/kinrec_fixture.h"
 
 #include "engine/engine_state.h"
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(Stations, WhileOneEditsTheOthersEditAndDeleteAreRefusedAndItsAddGoesIn) {
     seed(add_keys("ann", "010290"));
-    pid_t a = start("<Ctrl-Enter><Dump editing><Wait 4000><F5>amy<F10>" + QUIT, station("a"));
+    pid_t a = start("<Ctrl-Enter><Dump editing><Wait 6000><F5>amy<F10>" + QUIT, station("a"));
     ASSERT_TRUE(wait_for_dump("editing", "a"));
     EXPECT_EQ(run("<Ctrl-Enter><Dump edit><F2><Del><Dump delete><F2>" + add_keys("bob", "121285") + SETTLE + QUIT,
                   station("b")),
@@ -48,7 +49,7 @@ TEST_F(Stations, WhileOneEditsTheOthersEditAndDeleteAreRefusedAndItsAddGoesIn) {
 TEST_F(Stations, ARecordDeletedByAnotherStationIsNotEdited) {
     seed(add_keys("ann", "010290") + add_keys("cy", "030303"));
     // A shows Ann; B deletes her and adds Dan, who takes her record.
-    pid_t a = start("<Dump ready><Wait 3000><Ctrl-Enter><Dump edit><F2><Dump after>" + QUIT, station("a"));
+    pid_t a = start("<Dump ready><Wait 5000><Ctrl-Enter><Dump edit><F2><Dump after>" + QUIT, station("a"));
     ASSERT_TRUE(wait_for_dump("ready", "a"));
     EXPECT_EQ(run("<Del>Y" + add_keys("dan", "040404") + SETTLE + QUIT, station("b")), 0);
     EXPECT_EQ(wait_for(a), 0);
@@ -94,7 +95,7 @@ TEST_F(Stations, AChangeAbandonedAtTheIndexQuestionEndsWithTheRecoveryCode) {
     seed("");
     run_options options = station("a");
     options.retry_ms = "0";
-    pid_t a = start("<Ins>dan<Enter>040404<Dump ready><Wait 1500><F10><Dump question>A<Enter>", options);
+    pid_t a = start("<Ins>dan<Enter>040404<Dump ready><Wait 3000><F10><Dump question>A<Enter>", options);
     ASSERT_TRUE(wait_for_dump("ready", "a"));
     // This process holds the index's STATUS lock from now on.
     eng_init();
