@@ -633,7 +633,6 @@ void app_add_record(char mode) {
         }
     }
     app_journal_clear();
-    current() = remembered == 0 && last == KEY_ESC ? 0 : current();
     if (last == KEY_ESC) current() = remembered;
     state().present = app_has_records(FILE_1);
     if (current() > 0 && state().present) {
