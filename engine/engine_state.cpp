@@ -112,6 +112,6 @@ bool eng_check_retry(int16_t* counter) {
         }
         eng_show_fatal_report(code);
     }
-    if (eng_retry_pause_ms > 0) clock_sleep_ms(eng_retry_pause_ms);
+    if (eng_retry_pause_ms > 0) clock_wait_other_ms(eng_retry_pause_ms);
     return true;
 }

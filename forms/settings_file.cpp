@@ -10,7 +10,7 @@
 #include "forms/settings_block.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
-#include "platform/share_wait.h"
+#include "platform/clock.h"
 #include "platform/dos_replace.h"
 
 namespace {
@@ -68,7 +68,7 @@ uint16_t create_scratch(const std::string& scratch, int16_t* handle) {
         bool held = dos_get_attributes(scratch.c_str(), &attributes) == DOS_OK &&
                     (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == 0;
         if (!held) return rc;
-        dos_share_wait_ms(BUSY_SLEEP_MS);
+        clock_wait_other_ms(BUSY_SLEEP_MS);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "forms/message_boxes.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
-#include "platform/share_wait.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ uint16_t open_exclusive(const char* path, int16_t* handle) {
             busy = held_by_another(path, true);
         }
         if (!busy || waited >= SEQ_RETRY_TOTAL_MS) return rc;
-        dos_share_wait_ms(SEQ_RETRY_SLEEP_MS);
+        clock_wait_other_ms(SEQ_RETRY_SLEEP_MS);
     }
 }
 

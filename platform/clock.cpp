@@ -119,7 +119,11 @@ void clock_wall(clock_wall_time* out) {
     out->hundredths = ms / 10;
 }
 
-void clock_sleep_ms(int64_t ms) {
+namespace {
+
+// Runs the before-wait hook, moves a virtual clock by ms and, when real is
+// set or the clock is real, blocks in the kernel for ms.
+void wait_ms(int64_t ms, bool real) {
     ensure_ready();
     if (ms <= 0) {
         return;
@@ -129,12 +133,20 @@ void clock_sleep_ms(int64_t ms) {
     }
     if (g_clock.virtual_clock) {
         g_clock.virtual_ms += ms;
-        return;
+        if (!real) {
+            return;
+        }
     }
     timespec rest{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
 }
+
+}  // namespace
+
+void clock_sleep_ms(int64_t ms) { wait_ms(ms, false); }
+
+void clock_wait_other_ms(int64_t ms) { wait_ms(ms, true); }
 
 void clock_advance_ms(int64_t ms) {
     ensure_ready();

@@ -38,6 +38,11 @@ void clock_wall(clock_wall_time* out);
 // virtual clock: moves the clock.
 void clock_sleep_ms(int64_t ms);
 
+// Waits for another process (a station holding a lock or a file): the
+// wait is real on either clock, since the other process runs in real time;
+// a virtual clock moves by the same amount. Runs the before-wait hook.
+void clock_wait_other_ms(int64_t ms);
+
 // Virtual clock only: lets time pass without a wait (headless <Wait MS>).
 void clock_advance_ms(int64_t ms);
 

@@ -169,7 +169,7 @@ TEST_F(MenuLoop, StatusFieldsAtThePlacesTheFileGives) {
         uint8_t date_option;
         const char* date;
     };
-    for (fixture c : {fixture{0, "Thursday, December 31, 2026"}, fixture{1, "12/31/2026"}}) {
+    for (fixture c : {fixture{0, "Friday, January  2, 2026"}, fixture{1, "01/02/2026"}}) {
         mnu_encoded_file f = practice();
         f.head.date_field = {3, 1, c.date_option};
         f.head.path_field = {2, 3, 0};
@@ -184,7 +184,7 @@ TEST_F(MenuLoop, StatusFieldsAtThePlacesTheFileGives) {
         EXPECT_EQ(attr(4, 2), 31);  // the window's own colour
         EXPECT_EQ(text(3, 24, 14), "C:\\DATA\\KINREC");
         mnu_show_clock(&ctx);
-        EXPECT_EQ(text(60, 2, 8), " 0:00:00");
+        EXPECT_EQ(text(60, 2, 8), "10:00:00");
         EXPECT_EQ(attr(60, 2), 31);
         const std::string locks = text(40, 24, 15);
         EXPECT_TRUE(locks.find("NUM") != std::string::npos || locks.find_first_not_of(' ') == std::string::npos)

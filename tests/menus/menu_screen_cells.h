@@ -17,11 +17,12 @@ struct screen_cells {
 
     // Closes every window and starts an empty stack on a blank screen. The
     // platform's console (behind the cursor and the console messages) runs
-    // headless on a virtual clock, so a pause costs no time.
+    // headless on a virtual clock, so a pause costs no time. The moment is
+    // the one the forms fixtures set, which share this test program.
     void start(int rows) {
         setenv("QK_KEYS", "/dev/null", 0);
         setenv("QK_SCREEN", "/tmp", 0);
-        setenv("QK_NOW", "2026-12-31 00:00:00", 0);
+        setenv("QK_NOW", "2026-01-02 10:00:00", 0);
         win_close_all();
         bytes.assign(static_cast<size_t>(80 * rows * 2), 0);
         vid_setup_state(3, 80, rows, bytes.data(), 0);
