@@ -112,7 +112,7 @@ void show_status() {
         char today[9];
         char text[32];
         dt_today(today);
-        if (ctx.date_field.option == 1) {
+        if (ctx.date_field.option == 0) {  // 0: the long form, else the short one
             dt_long_date(text, today);
         } else {
             dt_format_date(text, today);
