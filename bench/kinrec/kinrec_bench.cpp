@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/kinrec/file_set.h"
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/file_set.h"
+#include "apps/entry/record_commands.h"
 #include "base/keyboard.h"
 #include "base/video.h"
 #include "base/windows.h"

@@ -1,9 +1,9 @@
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/record_commands.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "apps/kinrec/file_set.h"
+#include "apps/entry/file_set.h"
 #include "base/keyboard.h"
 #include "base/sound.h"
 #include "base/strings.h"

@@ -1,12 +1,12 @@
-#include "apps/kinrec/main_loop.h"
+#include "apps/entry/main_loop.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "apps/kinrec/file_set.h"
-#include "apps/kinrec/start_modules.h"
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/file_set.h"
+#include "apps/entry/start_modules.h"
+#include "apps/entry/record_commands.h"
 #include "base/cursor.h"
 #include "base/dates.h"
 #include "base/keyboard.h"

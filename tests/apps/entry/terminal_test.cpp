@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/apps/kinrec/kinrec_fixture.h"
+#include "tests/apps/entry/kinrec_fixture.h"
 
 namespace kinrec_test {
 namespace {

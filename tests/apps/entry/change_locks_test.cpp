@@ -1,7 +1,7 @@
 // Changes while another station works on the same records: a record
 // deleted between its search by key and its lock, a new record whose lock
 // another station holds, and a change abandoned at the index question.
-#include "tests/apps/kinrec/command_fixture.h"
+#include "tests/apps/entry/command_fixture.h"
 
 #include <ostream>
 

@@ -1,7 +1,7 @@
 // The whole program headless: the paths of a new user, checked on the
 // screen dumps and on the bytes of KINREC1.DAT and KINREC1.K1 (the engine's
 // checker after each run).
-#include "tests/apps/kinrec/kinrec_fixture.h"
+#include "tests/apps/entry/kinrec_fixture.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 // (the test waits for a station's dump before it starts the next one) and
 // waits (long enough for the other station's whole run, also on a loaded
 // machine). After each run the engine's checker must find the files sound.
-#include "tests/apps/kinrec/kinrec_fixture.h"
+#include "tests/apps/entry/kinrec_fixture.h"
 
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
