@@ -178,13 +178,11 @@ void memo_lock_wait(rec_file_block* block, int mode) {
     for (;;) {
         const int16_t result = rec_lock_region(block, 0, static_cast<uint8_t>(mode));
         if (result == 0) return;
-        if (result == -1) {
-            msg_show(MEMO_LOCK_TITLE, MEMO_LOCK_TEXT, MEMO_LOCK_WAIT_SECONDS);
-        } else {
-            // A refusal other than another station's lock (this station
-            // holds the region already, or nothing to unlock): waiting would
-            // never end.
-            return;
-        }
+        // An unlock that fails had nothing to give back: asking again
+        // cannot change that.
+        if (mode != 0) return;
+        // -1: another station holds it. Any other refusal came while its
+        // lock was being given back: try again at once.
+        if (result == -1) msg_show(MEMO_LOCK_TITLE, MEMO_LOCK_TEXT, MEMO_LOCK_WAIT_SECONDS);
     }
 }
