@@ -126,6 +126,8 @@ const eng_profile eng_main_profile = {
     "Press Any Key to Continue",
     "QKIOERR.OR",
     main_log,
+    true,
+    false,
 };
 
 const eng_profile eng_utility_profile = {
@@ -148,6 +150,8 @@ const eng_profile eng_utility_profile = {
     "Press Any Key to Continue",
     "QKIOERR.OR",
     utility_log,
+    false,
+    true,
 };
 
 const eng_profile* eng_profile_active = &eng_main_profile;
