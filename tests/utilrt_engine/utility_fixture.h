@@ -30,6 +30,9 @@ protected:
         ut::eng_nul_keys = 0;
         ut::eng_use_utility_profile();
         EngineTest::SetUp();
+        // The headless screen starts here, in the test's own process, before
+        // any death test's child could.
+        (void)bios_screen_memory();
     }
     void TearDown() override {
         ut::eng_nul_keys = 0;
