@@ -128,6 +128,7 @@ const eng_profile eng_main_profile = {
     main_log,
     true,
     false,
+    true,
 };
 
 const eng_profile eng_utility_profile = {
@@ -152,6 +153,7 @@ const eng_profile eng_utility_profile = {
     utility_log,
     false,
     true,
+    false,
 };
 
 const eng_profile* eng_profile_active = &eng_main_profile;

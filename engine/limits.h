@@ -90,6 +90,9 @@ struct eng_profile {
     // lock conflict (100); other failures, and failed seeks, keep their DOS
     // codes. Off: every seek or read failure in shared mode counts as one.
     bool lock_errors_only;
+    // idx_make refused by DOS: a fatal error, or (off) only the found flag
+    // cleared, as rec_make_file does.
+    bool index_create_is_error;
 };
 
 extern const eng_profile eng_main_profile;

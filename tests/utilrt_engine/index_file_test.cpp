@@ -2,6 +2,7 @@
 // the pages (NUL-ended with the key-form switch on), keys cut to the key
 // length in the caller's buffer, the main engine's order and walks, and a
 // cache of 32 pages that keeps every change until close or flush.
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -255,5 +256,68 @@ TEST_F(UtilityIndex, ChangedPagesStayInTheCacheUntilFlush) {
     EXPECT_LE(pages, 32u);
     EXPECT_NE(le32(b, 8), 0);
     EXPECT_EQ(walk(&ix, true).size(), 400u);
+    ut::idx_close(&ix);
+}
+
+// The main programs' indexes hold NUL-ended keys: the utility engine reads
+// them with the key-form switch on, and takes them for damaged without it.
+TEST_F(UtilityIndex, MainEngineIndexesNeedTheKeyFormSwitch) {
+    eng_select_profile(&eng_main_profile);
+    idx_file_block ix{};
+    ::idx_make(&ix, "D:\\MAIN.K1", 8, 0);
+    for (const char* key : {"DOE", "ROE", "POE"}) {
+        char k[ENG_SLOT_KEY_BYTES];
+        std::strcpy(k, key);
+        ::idx_add_key(&ix, static_cast<int32_t>(std::strlen(key)) + k[0], k);
+    }
+    ::idx_close(&ix);
+    ASSERT_EQ(eng_error_latched, 0);
+
+    ut::eng_nul_keys = 1;
+    ut::idx_open(&ix, counted("D:\\MAIN.K1"), 8, 0);
+    ASSERT_TRUE(eng_ok);
+    using walked = std::vector<std::pair<std::string, int32_t>>;
+    EXPECT_EQ(walk(&ix, true), (walked{{"DOE", 3 + 'D'}, {"POE", 3 + 'P'}, {"ROE", 3 + 'R'}}));
+    counted added("MOE");
+    ut::idx_add_key(&ix, 1, added);
+    ut::idx_close(&ix);
+    ASSERT_EQ(eng_error_latched, 0);
+
+    eng_select_profile(&eng_main_profile);
+    ::idx_open(&ix, "D:\\MAIN.K1", 8, 0);
+    char k[ENG_SLOT_KEY_BYTES] = "MOE";
+    int32_t n = 0;
+    ::idx_find_key(&ix, &n, k);
+    EXPECT_TRUE(eng_ok);  // the main engine reads what the switch wrote
+    EXPECT_EQ(n, 1);
+    ::idx_close(&ix);
+
+    ut::eng_nul_keys = 0;
+    ut::eng_use_utility_profile();
+    EXPECT_EXIT(
+        {
+            ut::idx_open(&ix, counted("D:\\MAIN.K1"), 8, 0);
+            counted key("DOE");
+            ut::idx_find_key(&ix, &n, key);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(ENG_FATAL_EXIT_CODE), "");
+    EXPECT_NE(text("QKIOERR.OR").find("ERROR 1007"), std::string::npos);
+}
+
+// A create that DOS refuses only clears the found flag, for index files as
+// for data files; nothing is latched or logged.
+TEST_F(UtilityIndex, RefusedCreateClearsTheFoundFlag) {
+    idx_file_block ix{};
+    ut::idx_make(&ix, counted("D:\\NO\\SUCH\\DIR.K1"), 8, 0);
+    EXPECT_FALSE(eng_ok);
+    EXPECT_EQ(eng_error_latched, 0);
+    rec_file_block f{};
+    ut::rec_make_file(&f, counted("D:\\NO\\SUCH\\DIR.DAT"), 32);
+    EXPECT_FALSE(eng_ok);
+    EXPECT_EQ(eng_error_latched, 0);
+    EXPECT_TRUE(bytes("QKIOERR.OR").empty());
+    ut::idx_make(&ix, counted("D:\\THERE.K1"), 8, 0);
+    EXPECT_TRUE(eng_ok);
     ut::idx_close(&ix);
 }
