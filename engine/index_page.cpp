@@ -120,6 +120,42 @@ bool idx_search_page(const idx_page& page, const char* key, int32_t record, bool
     return false;
 }
 
+int idx_clip_page(idx_page* page, const idx_bounds& bounds, bool duplicates) {
+    int low = 0;
+    if (bounds.has_low) {
+        while (low < page->count &&
+               idx_compare(page->items[low + 1].key, page->items[low + 1].record, bounds.low,
+                           duplicates) <= 0) {
+            ++low;
+        }
+    }
+    int high = page->count;
+    if (bounds.has_high) {
+        while (high > low && idx_compare(page->items[high].key, page->items[high].record,
+                                         bounds.high, duplicates) >= 0) {
+            --high;
+        }
+    }
+    if (low == 0 && high == page->count) return 0;
+    const int dropped = page->count - (high - low);
+    if (low > 0) {
+        page->items[0].child = page->items[low].child;
+        std::memmove(&page->items[1], &page->items[low + 1],
+                     sizeof(idx_item) * static_cast<size_t>(high - low));
+    }
+    page->count = static_cast<uint8_t>(high - low);
+    return dropped;
+}
+
+idx_bounds idx_child_bounds(const idx_page& page, int r, const idx_bounds& bounds) {
+    idx_bounds child{};
+    child.has_low = r >= 1 || bounds.has_low;
+    if (child.has_low) child.low = r >= 1 ? page.items[r] : bounds.low;
+    child.has_high = r < page.count || bounds.has_high;
+    if (child.has_high) child.high = r < page.count ? page.items[r + 1] : bounds.high;
+    return child;
+}
+
 void idx_cut_key(char* key, int key_length) {
     if (std::strlen(key) > static_cast<size_t>(key_length)) key[key_length] = '\0';
 }
