@@ -4,15 +4,19 @@
 
 namespace {
 
+// Written out byte by byte so that the compiler makes one move of each.
 void put32(uint8_t* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v >> 16);
+    out[3] = static_cast<uint8_t>(v >> 24);
 }
 
 int32_t get32(const uint8_t* in) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+                                static_cast<uint32_t>(in[2]) << 16 |
+                                static_cast<uint32_t>(in[3]) << 24);
 }
 
 void encode_key(const char* key, int key_length, eng_key_form form, uint8_t* out) {
@@ -41,7 +45,7 @@ bool decode_key(const uint8_t* in, int key_length, eng_key_form form, char* key)
         length = static_cast<size_t>(static_cast<const uint8_t*>(end) - in);
     }
     std::memcpy(key, text, length);
-    std::memset(key + length, 0, ENG_SLOT_KEY_BYTES - length);
+    key[length] = '\0';  // the bytes after the end carry no meaning
     return true;
 }
 
@@ -89,13 +93,10 @@ bool idx_decode_page(const uint8_t* in, const idx_page_limits& limits, eng_key_f
 }
 
 int idx_compare(const char* key, int32_t record, const idx_item& item, bool duplicates) {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(key);
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(item.key);
-    while (*a != 0 && *a == *b) {
-        ++a;
-        ++b;
-    }
-    if (*a != *b) return *a < *b ? -1 : 1;
+    // strcmp compares as unsigned bytes up to the first difference or the
+    // common end.
+    const int c = std::strcmp(key, item.key);
+    if (c != 0) return c < 0 ? -1 : 1;
     if (!duplicates || record == item.record) return 0;
     return record < item.record ? -1 : 1;
 }
