@@ -213,6 +213,7 @@ struct rebalance_case {
     std::vector<std::string> keys;   // added in order to shape the tree
     bool add;                        // the change: add or delete this key
     std::string key;
+    int pages;                       // pages it adds to the tree (< 0: takes away)
 };
 
 class Rebalance : public EngineTest {
@@ -320,6 +321,12 @@ std::vector<std::string> ascending(int count) {
     return keys;
 }
 
+std::vector<std::string> descending(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(rb_key(1000 - i));
+    return keys;
+}
+
 template <class... More>
 std::vector<std::string> joined(std::vector<std::string> keys, const More&... more) {
     (keys.insert(keys.end(), more.begin(), more.end()), ...);
@@ -342,24 +349,23 @@ TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
     // and deleting the first key of 721 merges on every level). Keys added
     // between others grow a chosen leaf.
     const std::vector<rebalance_case> cases{
-        {"add splitting the root leaf", ascending(36), true, rb_key(36)},
-        {"add splitting a leaf and the root", ascending(720), true, rb_key(720)},
+        {"add splitting the root leaf", ascending(36), true, rb_key(36), 2},
+        {"add splitting a leaf and the root", ascending(720), true, rb_key(720), 3},
+        {"add splitting the first leaf and the root", descending(720), true, rb_key(0), 3},
         // 150 keys: the last leaf holds keys 114 to 149; the new key goes
         // left of its middle, is its middle, or goes right of it.
-        {"add splitting a leaf, the new key in the left half", ascending(150), true, rb_key(120, "x")},
-        {"add splitting a leaf, the new key passed up", ascending(150), true, rb_key(131, "x")},
-        {"add splitting a leaf, the new key in the right half", ascending(150), true, rb_key(149, "x")},
-        {"delete merging two leaves, the root collapsing", ascending(37), false, rb_key(0)},
+        {"add splitting a leaf, the new key in the left half", ascending(150), true, rb_key(120, "x"), 1},
+        {"add splitting a leaf, the new key passed up", ascending(150), true, rb_key(131, "x"), 1},
+        {"add splitting a leaf, the new key in the right half", ascending(150), true, rb_key(149, "x"), 1},
+        {"delete merging two leaves, the root collapsing", ascending(37), false, rb_key(0), -2},
         {"delete merging leaves, then inner pages, then the root collapsing", ascending(721), false,
-         rb_key(0)},
-        {"delete merging two leaves under a root of a few items", ascending(150), false, rb_key(40)},
-        {"delete borrowing from the right neighbour", ascending(49), false,
-         rb_key(3)},
+         rb_key(0), -3},
+        {"delete merging two leaves under a root of a few items", ascending(150), false, rb_key(40), -1},
+        {"delete borrowing from the right neighbour", ascending(49), false, rb_key(3), 0},
         {"delete borrowing from the left neighbour", joined(ascending(37), between(5, 12)), false,
-         rb_key(30)},
-        {"delete of an inner key, its predecessor's leaf merging", ascending(37), false, rb_key(18)},
-        {"delete of an inner key, its predecessor's leaf borrowing",
-         joined(ascending(37), between(5, 12)), false, rb_key(18)},
+         rb_key(30), 0},
+        {"delete of an inner key, its predecessor's leaf merging", ascending(37), false, rb_key(18), -2},
+        {"delete of an inner key, its predecessor's leaf borrowing", ascending(49), false, rb_key(18), 0},
     };
     for (const rebalance_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -367,16 +373,16 @@ TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
         const std::vector<uint8_t> before = bytes("RB.K1");
         std::set<std::string> model(c.keys.begin(), c.keys.end());
         ASSERT_EQ(model.size(), c.keys.size());
-        const int height_before = chk_check_files("", 0, spec()).indexes[0].height;
+        const int pages_before = chk_check_files("", 0, spec()).indexes[0].pages;
 
         uint32_t writes = 0;
         ASSERT_EQ(change(c, 0, &writes), 0);
         chk_report done = chk_check_files("", 0, spec());
         EXPECT_TRUE(done.sound()) << check_problems("", 0, spec());
         // The case does what it says: pages split or merged, or a borrow
-        // wrote three pages.
-        EXPECT_GE(writes, 4u) << "writes " << writes << ", height " << height_before << " -> "
-                              << done.indexes[0].height;
+        // wrote three pages (each with STATUS).
+        EXPECT_EQ(done.indexes[0].pages - pages_before, c.pages);
+        EXPECT_GE(writes, 6u);
 
         for (uint32_t k = 1; k <= writes; ++k) {
             SCOPED_TRACE("killed after write " + std::to_string(k) + " of " + std::to_string(writes));
