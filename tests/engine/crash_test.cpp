@@ -391,6 +391,8 @@ TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
             expect_no_damage();
 
             reset_engine(true);
+            // An engine error here ends the test program: say which first.
+            eng_fatal_hook = [] { ADD_FAILURE() << "an engine error ends the program (see QKIOERR.OR)"; };
             idx_file_block ix{};
             idx_open(&ix, "D:\\RB.K1", RB_K, 0);
             ASSERT_TRUE(eng_ok);
