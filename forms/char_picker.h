@@ -28,7 +28,8 @@ uint8_t pick_cell(const pick_table& table, int column, int row);
 // edge is undone. Other keys leave the cell.
 void pick_move(const pick_table& table, uint8_t key, int* column, int* row);
 
-// The picker. Returns 1 with *key set to the chosen character (Enter), or
+// The picker; the library's start-up installs it as the field editor's
+// Alt+F1 routine (fld_character_picker = fld_pick_character). Returns 1 with *key set to the chosen character (Enter), or
 // to the key that ended it (a typed character 32 to 126, or F2 = 188),
 // which the field editor then takes as typed; 0 after Esc. The middle
 // argument is not used.

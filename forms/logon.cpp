@@ -6,6 +6,7 @@
 #include "base/keyboard.h"
 #include "base/shared_block.h"
 #include "base/sound.h"
+#include "base/strings.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "forms/field_editor.h"
@@ -209,6 +210,7 @@ void sec_window_width() {
 void sec_init() {
     if (initialised) return;
     initialised = true;
+    str_init();
     gv_attach();
     kbd_init();
     vid_init();

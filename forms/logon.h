@@ -76,8 +76,9 @@ void sec_encode_master_block(const char* plain, uint8_t block[EXE_PASSWORD_SIZE]
 // clears its copies of typed passwords before it returns; nothing here
 // logs or shows a password.
 
-// Module start-up, once: the keyboard, video and the shared block, then
-// the window width.
+// Module start-up, once: strings, the shared block, the keyboard and
+// video, then the window width. The program runs the library's start-up
+// (lib_init) first.
 void sec_init();
 // The dialogs' window width: the longest of their texts plus 12 (39).
 void sec_window_width();

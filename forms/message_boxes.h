@@ -32,7 +32,10 @@ void msg_prompt_value(char* result, char type, const char* title, const char* in
                       const char* picture, const char* error_text, msg_check check, msg_help help);
 
 // The geometry of a prompt box: its column, width, the columns the field
-// shows, the field's places and the prompt text before it.
+// shows, the field's places and the prompt text before it. The box holds
+// the prompt text and the field as shown (the larger of its places and the
+// picture's length), centred; past 78 columns it is 78 wide from column 2
+// and the field scrolls in what is left.
 struct msg_prompt_layout {
     int column;
     int width;

@@ -208,9 +208,12 @@ void fill_rows() {
         found = step_prev();
         if (found) --first;
     } while (found && first > 1);
-    if (!found) step_next();
+    // Undone, a step that found nothing comes back onto the first key;
+    // nothing there means an empty index, and no record is shown (a stale
+    // current-record number must never come back as the choice).
+    const bool on_a_key = found || step_next();
     for (int e = 1; e < first; ++e) clear_row(e);
-    fill_row(first);
+    if (on_a_key) fill_row(first); else clear_row(first);
     int last = first;
     found = true;
     while (found && last < s.height) {

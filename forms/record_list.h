@@ -29,6 +29,7 @@
 //                       current-record-number variable are left on the last
 //                       record the list stepped, not on the chosen one);
 //                       0 is Esc; -1 a missing hook or no window.
+// On an empty index the list shows no records and Enter gives 0.
 // A row read around another station's lock is shown with the blink bit
 // (80h) added to its attribute; its record number comes back positive.
 #pragma once

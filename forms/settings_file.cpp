@@ -8,9 +8,9 @@
 #include "forms/dos_command.h"
 #include "forms/message_boxes.h"
 #include "forms/settings_block.h"
-#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
+#include "platform/clock.h"
 #include "platform/dos_replace.h"
 
 namespace {

@@ -23,15 +23,6 @@
 #include "forms/pictures.h"
 #include "forms/screen_saver.h"
 
-// The screen saver is a module of its own; until a program links it in,
-// waiting for a key does no idle work.
-[[gnu::weak]] extern int16_t ssv_delay;
-[[gnu::weak]] extern void (*ssv_draw_hook)();
-[[gnu::weak]] void ssv_idle();
-[[gnu::weak]] void ssv_draw();
-// Likewise the character picker that Alt+F1 opens in a field.
-[[gnu::weak]] int fld_pick_character(uint8_t* key, uint16_t unused, uint8_t help_colour);
-
 char cfg_data_path[CFG_DATA_PATH_MAX + 1] = "";
 
 namespace {
@@ -125,9 +116,9 @@ void lib_init() {
     pic_skip_check = true;
     pic_mismatch_notice = pic_show_mismatch;
     kbd_activity = 1;
-    if (&ssv_delay != nullptr) ssv_delay = SSV_DEFAULT_DELAY;
-    if (&ssv_draw_hook != nullptr && ssv_draw != nullptr) ssv_draw_hook = ssv_draw;
-    if (ssv_idle != nullptr) kbd_idle_hook = ssv_idle;
+    ssv_delay = SSV_DEFAULT_DELAY;
+    ssv_draw_hook = ssv_draw;
+    kbd_idle_hook = ssv_idle;
 
     cfg_read_attributes(CFG_ATTRIBUTE_FILE);
 
@@ -138,7 +129,7 @@ void lib_init() {
 
     pic_build_template_set();
     pic_build_number_set();
-    if (fld_pick_character != nullptr) fld_character_picker = fld_pick_character;
+    fld_character_picker = fld_pick_character;
     pick_last_column = PICKER_START_COLUMN;
     pick_last_row = PICKER_START_ROW;
 }
@@ -159,7 +150,9 @@ bool cfg_check_path_argument() {
     std::string path = canonical(argument);
     if (path.size() > 3 && path.back() == '\\') path.pop_back();
     set_data_path(path);
-    return path_is_directory(cfg_data_path) != 0;
+    // A path too long to have a canonical form names no directory, not the
+    // current one.
+    return !path.empty() && path_is_directory(cfg_data_path) != 0;
 }
 
 bool cfg_ask_data_path() {
@@ -179,10 +172,11 @@ bool cfg_ask_data_path() {
 char* cfg_data_file_path(char* result, const char* file_name) {
     std::string argument = first_argument();
     std::string path;
-    if (leaves_data_path(argument)) {
+    if (!leaves_data_path(argument)) path = canonical(argument);
+    if (path.empty()) {
+        // A switch, no argument, or one too long to be a path.
         path = with_backslash(current_dir());
     } else {
-        path = canonical(argument);
         size_t dot = path.rfind('.');
         if (dot != std::string::npos && dot > 0 && !path_is_directory(path.c_str())) path.resize(dot);
         std::string full = with_backslash(path) + file_name;
@@ -191,7 +185,7 @@ char* cfg_data_file_path(char* result, const char* file_name) {
                 size_t slash = path.rfind('\\');
                 path.resize(slash == std::string::npos ? 0 : slash + 1);
             }
-            if (!path_is_directory(path.c_str())) path = current_dir();
+            if (path.empty() || !path_is_directory(path.c_str())) path = current_dir();
             path = with_backslash(path);
         } else {
             path = full;

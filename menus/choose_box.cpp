@@ -152,7 +152,8 @@ int chs_choose(char* out, const char* values, const char* display, char* result,
     for (;;) {
         draw_marks();
         draw_cell(box.current, cfg_attributes.active);
-        key = kbd_upcase(kbd_read_hook());
+        key = kbd_read_hook();
+        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
         draw_cell(box.current, CHS_FILL);
         if (key == KEY_ENTER || key == KEY_F10) {
             chosen = true;

@@ -8,6 +8,8 @@
 #include "base/windows.h"
 #include "forms/field_editor.h"
 #include "forms/message_boxes.h"
+#include "forms/output_device.h"
+#include "forms/screen_saver.h"
 #include "menus/manual_layout.h"
 #include "menus/manual_viewer.h"
 #include "menus/manual_views.h"
@@ -24,9 +26,6 @@ const char* const OWN_FILE_REFUSED = "Invalid File Name!! -- (NB: The suite's ow
 const char* const OVERWRITE_TITLE = "File Exists. Overwrite It (Y/N)";
 const char* const NOT_READY = "Device not ready for OUTPUT -- Operation Aborted";
 const char* const PRINTING = "Printing Manual.  Please Wait...";
-const char* const DEVICE_FAILURE = "OutPut Device Failure. [Abort/Retry]";
-const char* const PAUSED = "Press <ESC> to Abort or <Enter> to Continue...";
-constexpr uint8_t FAILURE_ATTRIBUTE = 0x4F;
 
 // Extensions of the files the suite keeps its data, indexes, operators,
 // settings, menus, manuals and screens in.
@@ -51,50 +50,16 @@ std::string right_aligned(const std::string& text, size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// One line on screen row 25 while a write failed or printing pauses.
-win_record* show_line(const char* text) {
-    if (!win_open(0, 1, 25, 80, 1, FAILURE_ATTRIBUTE, FAILURE_ATTRIBUTE, 8, nullptr, 0, "")) return nullptr;
-    win_record* w = win_top;
-    const size_t n = std::strlen(text);
-    std::string line(n < 80 ? (80 - n) / 2 : 0, ' ');
-    line += text;
-    win_write(line.c_str(), 0, 1, 1, w);
-    win_set_visible(1, w);
-    return w;
-}
-
-// Writes the bytes, asking Abort or Retry while the device fails; a key
-// pressed while printing pauses it. False when printing is to stop.
-bool write_bytes(const man_output& out, const std::string& bytes) {
-    for (;;) {
-        uint32_t done = 0;
-        const auto count = static_cast<uint32_t>(bytes.size());
-        const uint16_t code = out.device != nullptr ? dos_device_write(out.device, bytes.data(), count, &done)
-                                                    : dos_write(out.handle, bytes.data(), count, &done);
-        if (code != DOS_OK) {
-            win_record* w = show_line(DEVICE_FAILURE);
-            uint8_t key = 0;
-            do key = kbd_upcase(kbd_read_hook());
-            while (key != 'A' && key != 'R');
-            if (w != nullptr) win_close(&w);
-            if (key == 'A') return false;
-            continue;
-        }
-        if (kbd_poll_hook != nullptr && kbd_poll_hook()) {
-            win_record* w = show_line(PAUSED);
-            uint8_t key = 0;
-            do key = kbd_read_hook();
-            while (key != KEY_ESC && key != KEY_ENTER);
-            if (w != nullptr) win_close(&w);
-            if (key == KEY_ESC) return false;
-        }
-        return true;
-    }
+// Writes the bytes through the output-device writer (Abort/Retry on a
+// failure, the pause on a key). False when printing is to stop.
+bool write_bytes(int16_t handle, const std::string& bytes) {
+    dev_write_text(handle, bytes.c_str(), false);
+    return dev_print_status == DEV_STATUS_OK;
 }
 
 // Prints lines, a form feed after every 60 and one at the end.
 struct line_printer {
-    const man_output& handle;
+    int16_t handle;
     int count = 0;
     bool ok = true;
 
@@ -112,7 +77,7 @@ struct line_printer {
     }
 };
 
-bool print_overview(const man_output& handle) {
+bool print_overview(int16_t handle) {
     line_printer out{handle};
     const man_screen_table& table = man_viewer.overview_pages;
     for (int p = 1; p <= table.count && out.ok; ++p) {
@@ -127,7 +92,7 @@ bool print_overview(const man_output& handle) {
     return out.ok;
 }
 
-bool print_index(const man_output& handle) {
+bool print_index(int16_t handle) {
     line_printer out{handle};
     const man_screen_table& table = man_viewer.index_pages;
     for (int p = 1; p <= table.count && out.ok; ++p) {
@@ -141,7 +106,7 @@ bool print_index(const man_output& handle) {
     return out.ok;
 }
 
-bool print_pages(const man_output& handle, int first, int last) {
+bool print_pages(int16_t handle, int first, int last) {
     const man_file& m = man_viewer.manual;
     for (int page = first; page <= last; ++page) {
         const std::string heading = "Page : " + right_aligned(std::to_string(page), 4);
@@ -231,7 +196,7 @@ bool man_chapter_pages(int first_chapter, int last_chapter, int* first_page, int
     return true;
 }
 
-bool man_print_to(const man_output& handle, char kind, int first_page, int last_page) {
+bool man_print_to(int16_t handle, char kind, int first_page, int last_page) {
     switch (kind) {
     case MAN_PRINT_OVERVIEW:
         return print_overview(handle);
@@ -242,37 +207,27 @@ bool man_print_to(const man_output& handle, char kind, int first_page, int last_
     }
 }
 
-bool man_open_output(const char* name, man_output* out) {
-    *out = man_output{};
-    const dos_device_id device = dos_device_from_path(name);
-    if (device == DOS_DEVICE_CON) return false;  // the prompt refuses it already
-    if (device != DOS_DEVICE_NONE) {
-        if (dos_device_open(device, &out->device) == DOS_OK) return true;
-        out->device = nullptr;
-        msg_alert(NOT_READY);
-        return false;
-    }
-    if (man_output_refused(name)) {
-        msg_alert(OWN_FILE_REFUSED);
-        return false;
-    }
+int16_t man_open_output(const char* name) {
     int16_t handle = -1;
-    if (dos_open(name, DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &handle) == DOS_OK) {
-        dos_close(handle);
-        if (!ask_overwrite()) return false;
+    const dos_device_id device = dos_device_from_path(name);
+    if (device == DOS_DEVICE_CON) return -1;  // the prompt refuses it already
+    if (device == DOS_DEVICE_NONE) {
+        if (man_output_refused(name)) {
+            msg_alert(OWN_FILE_REFUSED);
+            return -1;
+        }
+        if (dos_open(name, DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &handle) == DOS_OK) {
+            dos_close(handle);
+            handle = -1;
+            if (!ask_overwrite()) return -1;
+        }
     }
-    if (dos_create(name, 0, &out->handle) != DOS_OK) {
-        out->handle = -1;
+    // A device opens as the device; a file is created or truncated.
+    if (dos_create(name, 0, &handle) != DOS_OK) {
         msg_alert(NOT_READY);
-        return false;
+        return -1;
     }
-    return true;
-}
-
-void man_close_output(man_output* out) {
-    if (out->device != nullptr) dos_device_close(out->device);
-    if (out->handle >= 0) dos_close(out->handle);
-    *out = man_output{};
+    return handle;
 }
 
 void man_print(int current_page) {
@@ -295,10 +250,15 @@ void man_print(int current_page) {
     for (const char* p = name; *p != '\0'; ++p)
         if (*p != ' ') device += *p;
 
-    man_output out;
-    if (!man_open_output(device.c_str(), &out)) return;
-    win_message_line(nullptr, PRINTING);
-    man_print_to(out, kind, first, last);
-    man_close_output(&out);
-    win_message_line(nullptr, "");
+    // No screen saver while the printing runs.
+    const int16_t saved_delay = ssv_delay;
+    ssv_delay = 0;
+    const int16_t handle = man_open_output(device.c_str());
+    if (handle >= 0) {
+        win_message_line(nullptr, PRINTING);
+        man_print_to(handle, kind, first, last);
+        dos_close(handle);
+        win_message_line(nullptr, "");
+    }
+    ssv_delay = saved_delay;
 }

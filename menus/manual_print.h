@@ -44,24 +44,16 @@ bool man_output_refused(const char* name);
 // when the chapters are not 1..chapters or the last is before the first.
 bool man_chapter_pages(int first_chapter, int last_chapter, int* first_page, int* last_page);
 
-struct dos_device;
-
-// Where printing goes: a device, or a file's handle.
-struct man_output {
-    dos_device* device = nullptr;
-    int16_t handle = -1;
-};
-
 // Opens the output for printing: a device as a device; a file, after the
-// overwrite question when it exists, created or truncated. False when it
-// is refused, not wanted or cannot be opened (the alerts are shown).
-bool man_open_output(const char* name, man_output* out);
-void man_close_output(man_output* out);
+// overwrite question when it exists, created or truncated. -1 when it is
+// refused, not wanted or cannot be opened (the alerts are shown).
+int16_t man_open_output(const char* name);
 
 // Prints kind MAN_PRINT_OVERVIEW, MAN_PRINT_INDEX, or a page range
-// (first..last) for the other two. False when printing was stopped (the
-// operator answered Abort, or pressed Esc at the pause).
-bool man_print_to(const man_output& out, char kind, int first_page, int last_page);
+// (first..last) for the other two, through the output-device writer.
+// False when printing was stopped (the operator answered Abort, or
+// pressed Esc at the pause).
+bool man_print_to(int16_t handle, char kind, int first_page, int last_page);
 
 // The print dialog (Ctrl-P in the viewer).
 void man_print(int current_page);

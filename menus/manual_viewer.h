@@ -84,7 +84,7 @@ void man_status_line(int page, bool above, bool below);
 // The key line of the status window.
 void man_key_line();
 // Writes one coded line cut (or filled with blanks) to the width, at
-// (column, row) of the window; while printing it goes to the device.
+// (column, row) of the window (printing has its own writer: manual_print.h).
 void man_put_line(const std::string& coded, uint8_t attribute, int column, int row, win_record* window);
 // The attribute in force after a coded line written in the attribute.
 uint8_t man_attribute_after(const std::string& coded, uint8_t attribute);

@@ -6,9 +6,9 @@
 
 #include "forms/dos_command.h"
 #include "forms/message_boxes.h"
-#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -131,4 +131,13 @@ uint16_t seq_next_number(const char* path, double start, double* number) {
     uint16_t rc = draw(path, start, number);
     if (rc != DOS_OK && seq_report_hook != nullptr) seq_report_hook(rc, path);
     return rc;
+}
+
+void seq_file_name(char* out, size_t size, const char* program, int file, int index) {
+    if (size == 0) return;
+    const std::string name = "~" + std::string(program, strnlen(program, SEQ_NAME_PROGRAM_CHARS)) +
+                             std::to_string(file) + std::to_string(index);
+    const size_t n = name.size() < size - 1 ? name.size() : size - 1;
+    std::memcpy(out, name.data(), n);
+    out[n] = '\0';
 }

@@ -18,17 +18,15 @@
 #include "forms/field_editor.h"
 #include "forms/pictures.h"
 
-// Headless and on the virtual clock before the platform starts: no
-// terminal is touched and waits cost no time.
-inline const bool edit_screen_headless = [] {
-    setenv("QK_KEYS", "/dev/null", 1);
-    setenv("QK_NOW", "2026-01-02 10:00:00", 1);
-    return true;
-}();
-
 class EditScreen : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Headless and on the virtual clock before the platform starts: no
+        // terminal is touched and waits cost no time. Set here, not when the
+        // test program starts, so that the other tests of a program that
+        // includes this fixture keep the real clock they may rely on.
+        setenv("QK_KEYS", "/dev/null", 0);
+        setenv("QK_NOW", "2026-12-31 00:00:00", 0);
         win_close_all();
         screen.assign(80 * 25 * 2, 0);
         vid_setup_state(3, 80, 25, screen.data(), 0);

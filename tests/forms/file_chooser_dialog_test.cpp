@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "edit_screen_fixture.h"
+#include "screen_shots_fixture.h"
 #include "forms/file_chooser.h"
+#include "forms/startup.h"
+#include "platform/dos_memory.h"
 #include "platform/dos_path.h"
 #include "tests/platform/dos_test_dir.h"
 
@@ -16,10 +18,10 @@ std::string chosen_data_path;
 void record_data_path(const char* directory) { chosen_data_path = directory; }
 
 // The chooser on a scratch drive D: (and E:, a directory of its own).
-class FileChooserDialog : public EditScreen {
+class FileChooserDialog : public ShotScreen {
 protected:
     void SetUp() override {
-        EditScreen::SetUp();
+        ShotScreen::SetUp();
         ASSERT_FALSE(scratch.path.empty());
         root = scratch.path;
         std::filesystem::create_directories(root + "/EDRIVE");
@@ -33,29 +35,13 @@ protected:
         }
         std::filesystem::create_directories(root + "/EMPTY");
         chosen_data_path.clear();
+        library_hook = fch_data_path_hook;
         fch_data_path_hook = record_data_path;
-        self = this;
-        shots.clear();
-        ctrl_reads.clear();
-        reads_done = 0;
-        kbd_read_hook = [] () -> uint8_t {
-            self->shots.push_back(self->screen);
-            kbd_ctrl_down = self->ctrl_reads.count(reads_done++) ? 1 : 0;
-            if (pending().empty()) {
-                ADD_FAILURE() << "the key script ran out";
-                return KEY_ESC;
-            }
-            auto [code, extended] = pending().front();
-            pending().pop_front();
-            kbd_last_extended = extended ? 1 : 0;
-            return code;
-        };
     }
     void TearDown() override {
-        fch_data_path_hook = nullptr;
-        kbd_ctrl_down = 0;
+        fch_data_path_hook = library_hook;
         dos_path_reset(nullptr);
-        EditScreen::TearDown();
+        ShotScreen::TearDown();
     }
     void touch(const std::string& rel) {
         std::filesystem::create_directories(std::filesystem::path(root + "/" + rel).parent_path());
@@ -71,25 +57,10 @@ protected:
         EXPECT_EQ(win_top, nullptr) << "the chooser is closed";
         return result;
     }
-    // Row r of the screen as it stood when key k was read, trailing blanks cut.
-    std::string shot_line(size_t k, int row) {
-        std::vector<uint8_t> now = screen;
-        screen = shots.at(k);
-        std::string s = line(row);
-        screen = now;
-        return s;
-    }
+    void (*library_hook)(const char*) = nullptr;
     scratch_dir scratch{"qk-fch"};
     std::string root;
-
-public:
-    std::vector<std::vector<uint8_t>> shots;
-    std::set<size_t> ctrl_reads;
-    static size_t reads_done;
-    static FileChooserDialog* self;
 };
-size_t FileChooserDialog::reads_done = 0;
-FileChooserDialog* FileChooserDialog::self = nullptr;
 
 TEST_F(FileChooserDialog, GridOfFilesThenDirectories) {
     EXPECT_EQ(choose("D:\\DATA\\*.DAT", "<Esc>"), "");
@@ -176,6 +147,7 @@ TEST_F(FileChooserDialog, CtrlAndADriveLetterListsThatDrive) {
     ctrl_reads = {0, 1};
     // The alert box stands while its key is waited for.
     kbd_poll_hook = [] () -> int {
+        ShotScreen* self = current_shots();
         if (self->shots.size() < 100) self->shots.push_back(self->screen);
         return pending().empty() ? 0 : 1;
     };
@@ -204,6 +176,22 @@ TEST_F(FileChooserDialog, F1ShowsTheHelpWindowUntilAKey) {
     bool help = false;
     for (int r = 1; r <= 25; ++r) help |= shot_line(1, r).find("Directory of Files") != std::string::npos;
     EXPECT_TRUE(help);
+}
+
+TEST_F(FileChooserDialog, AChoiceBecomesTheDataPath) {
+    fch_data_path_hook = library_hook;
+    std::snprintf(cfg_data_path, sizeof cfg_data_path, "%s", "D:\\");
+    EXPECT_EQ(choose("D:\\DATA\\SUB1\\*.DAT", "<Enter>"), "D:\\DATA\\SUB1\\X.DAT");
+    EXPECT_STREQ(cfg_data_path, "D:\\DATA\\SUB1");
+    EXPECT_EQ(choose("D:\\DATA\\*.DAT", "<Esc>"), "");
+    EXPECT_STREQ(cfg_data_path, "D:\\DATA\\SUB1") << "Esc leaves it";
+}
+
+TEST_F(FileChooserDialog, WithoutMemoryNothingOpens) {
+    dos_memory_set_budget(dos_memory_in_use() + 2000);
+    EXPECT_EQ(choose("D:\\DATA\\*.DAT", ""), "");
+    dos_memory_set_budget(0);
+    EXPECT_TRUE(shots.empty()) << "no key was waited for";
 }
 
 }  // namespace

@@ -366,3 +366,47 @@ TEST(RecordListLine, SummaryLineCutsAt255AndHidesWhatTheOperatorMayNotSee) {
     }
     gv_current = nullptr;
 }
+
+TEST_F(RecordList, ResizeAndMoveFollowTheArrowsWithinTheirLimits) {
+    fill(50);
+    enum : uint8_t { ALT_R = 147, ALT_M = 178, LEFT = 203, RIGHT = 205 };
+    const struct {
+        std::vector<uint8_t> script;  // ends with the key that closes the box, then Enter
+        int view_x, view_y, width, rows;
+    } cases[] = {
+        {{ALT_R, UP, ENTER, ENTER}, 10, 3, 50, 7},
+        {{ALT_R, UP, UP, UP, ENTER, ENTER}, 10, 3, 50, 5},        // not below 5 rows
+        {{ALT_R, DOWN, DOWN, ENTER, ENTER}, 10, 3, 50, 13},
+        {{ALT_R, LEFT, LEFT, RIGHT, ENTER, ENTER}, 10, 3, 49, 9},
+        {{ALT_R, LEFT, LEFT, LEFT, LEFT, LEFT, LEFT, LEFT, ENTER, ENTER}, 10, 3, 44, 9},  // not below 44
+        {{ALT_M, RIGHT, DOWN, DOWN, ENTER, ENTER}, 11, 5, 50, 9},
+        {{ALT_M, UP, UP, UP, LEFT, ENTER, ENTER}, 9, 2, 50, 9},   // not above row 2
+    };
+    for (const auto& c : cases) {
+        position_on("K0100");
+        int x = 0, y = 0, width = 0, rows = 0;
+        on_key = [&] {
+            if (keys.size() == 1) {  // the list's last key
+                x = win_top->view_x;
+                y = win_top->view_y;
+                width = win_top->view_width;
+                rows = win_top->view_height - 2;
+            }
+        };
+        EXPECT_EQ(run(c.script), 10);
+        EXPECT_EQ(x, c.view_x) << int(c.script[0]) << " " << c.script.size();
+        EXPECT_EQ(y, c.view_y) << int(c.script[0]) << " " << c.script.size();
+        EXPECT_EQ(width, c.width) << int(c.script[0]) << " " << c.script.size();
+        EXPECT_EQ(rows, c.rows) << int(c.script[0]) << " " << c.script.size();
+    }
+}
+
+TEST_F(RecordList, AnEmptyIndexShowsNoRecordAndEnterGivesNone) {
+    fill(0);
+    record_numbers[1] = 7;  // what an earlier search left
+    position_on("K0010");
+    std::vector<int> rows;
+    on_key = [&] { rows = shown(10, 3, 9); };
+    EXPECT_EQ(run({DOWN, UP, ENTER}), 0);
+    EXPECT_EQ(rows, std::vector<int>(9, 0));
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/shared_block.h"
 #include "forms/settings_block.h"
 #include "tests/platform/dos_test_dir.h"
 
@@ -94,6 +95,66 @@ TEST_F(SettingsFile, FailedStoresSayWhy) {
     EXPECT_FALSE(std::filesystem::exists(root + "/KINREC.$$$"));
     // A block without a marker of at least two characters is refused.
     EXPECT_EQ(store(std::string("\0abc", 4)), DOS_EDATA);
+}
+
+// The running program's own settings file, beside its program file.
+class OwnSettings : public SettingsFile {
+protected:
+    void SetUp() override {
+        SettingsFile::SetUp();
+        std::snprintf(saved_path, sizeof saved_path, "%s", gv_own_path);
+        std::snprintf(gv_own_path, sizeof gv_own_path, "%s", "D:\\KINREC.EXE");
+        saved_block = exe_settings_block;
+        saved_hook = exe_report_hook;
+        reports = 0;
+        exe_report_hook = [](uint16_t, const char* path) {
+            ++reports;
+            reported_path = path;
+        };
+    }
+    void TearDown() override {
+        std::snprintf(gv_own_path, sizeof gv_own_path, "%s", saved_path);
+        exe_settings_block = saved_block;
+        exe_report_hook = saved_hook;
+        SettingsFile::TearDown();
+    }
+    char saved_path[sizeof gv_own_path] = {};
+    exe_settings saved_block{};
+    void (*saved_hook)(uint16_t, const char*) = nullptr;
+    static int reports;
+    static std::string reported_path;
+};
+int OwnSettings::reports = 0;
+std::string OwnSettings::reported_path;
+
+TEST_F(OwnSettings, ShippedValuesUntilStoredThenTheStoredOnes) {
+    exe_settings_block = {EXE_DEFAULT_LAYOUT_COUNT, EXE_DEFAULT_SAVER_DELAY};
+    EXPECT_EQ(exe_load_settings(), DOS_ENOFILE);
+    EXPECT_EQ(exe_settings_block.saver_delay, 150);
+    EXPECT_EQ(exe_settings_block.layout_count, 0);
+
+    exe_settings_block = {2, 45};
+    ASSERT_EQ(exe_store_settings(), 0);
+    EXPECT_EQ(read_linux("KINREC.CFG"), settings_bytes(2, 45));
+    exe_settings_block = {0, 150};
+    ASSERT_EQ(exe_load_settings(), 0);
+    EXPECT_EQ(exe_settings_block.layout_count, 2);
+    EXPECT_EQ(exe_settings_block.saver_delay, 45);
+    EXPECT_EQ(reports, 0);
+
+    // The password block goes beside it, found through its own marker.
+    const std::string pw = password_bytes("XYZ");
+    ASSERT_EQ(exe_store_block(reinterpret_cast<const uint8_t*>(pw.data()), pw.size()), 0);
+    EXPECT_EQ(read_linux("KINREC.CFG"), settings_bytes(2, 45) + pw);
+}
+
+TEST_F(OwnSettings, AFailedStoreIsReported) {
+    std::snprintf(gv_own_path, sizeof gv_own_path, "%s", "D:\\NONE\\KINREC.EXE");
+    EXPECT_EQ(exe_store_settings(), DOS_ENOPATH);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(reported_path, "D:\\NONE\\KINREC.CFG");
+    EXPECT_EQ(exe_load_settings(), DOS_ENOPATH);
+    EXPECT_EQ(reports, 1) << "a load that finds nothing keeps the shipped values quietly";
 }
 
 }  // namespace

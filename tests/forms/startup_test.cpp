@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
 #include "base/shared_block.h"
 #include "edit_screen_fixture.h"
 #include "forms/message_boxes.h"
@@ -77,6 +78,7 @@ TEST_F(StartupPaths, FirstArgument) {
         {acct + "\\", true, acct},
         {"C:\\", true, "C:\\"},
         {dir + "/missing", false, dos_form(dir + "/missing")},
+        {"C:\\" + std::string(100, 'A'), false, ""},  // longer than any path
     };
     for (const auto& c : cases) {
         std::snprintf(cfg_data_path, sizeof cfg_data_path, "%s", "C:\\UNCHANGED");
@@ -107,6 +109,15 @@ TEST_F(StartupPaths, DataFilePath) {
     arguments({named.c_str()});
     EXPECT_STREQ(cfg_data_file_path(result, "KINREC1.DAT"), "");
     EXPECT_EQ(std::string(cfg_data_path), dos_form(dir + "/data"));
+
+    // A switch, or an argument too long to be a path: the current directory.
+    char here[PATH_MAX_TEXT + 1];
+    path_current_dir(here, 0);
+    for (const std::string& a : {std::string("-LCD"), "C:\\" + std::string(100, 'A')}) {
+        arguments({a.c_str()});
+        cfg_data_file_path(result, "KINREC1.DAT");
+        EXPECT_STREQ(cfg_data_path, here) << a;
+    }
 }
 
 TEST_F(StartupPaths, DataPathPrompt) {

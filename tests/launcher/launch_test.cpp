@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -256,6 +257,47 @@ TEST_F(LaunchRun, NothingIsLeftWhenTheProgramCannotStart) {
     EXPECT_EQ(run({"-l", "12", QK_BLOCK_PROBE}), 2);
     EXPECT_NE(err().find("security level"), std::string::npos) << err();
     EXPECT_EQ(out(), "") << "the probe never ran";
+    EXPECT_EQ(blocks_left(), 0);
+}
+
+// In a real terminal (tmux): a program of the suite started through the
+// launcher owns the terminal; an end asked of the launcher reaches it, it
+// gives the terminal back as it found it, and the block goes.
+TEST_F(LaunchRun, InATerminalAnEndAskedOfTheLauncherRestoresTheTerminal) {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string session = "qk_launch_" + std::to_string(getpid());
+    const std::string dir = scratch.path;
+    auto tmux = [&](const std::string& args) { return std::system(("tmux -L " + session + " " + args).c_str()); };
+    auto capture = [&] {
+        tmux("capture-pane -p -t " + session + " > '" + dir + "/pane'");
+        return read_file(dir + "/pane");
+    };
+    auto wait_until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 200; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    };
+    std::ofstream(dir + "/run.sh") << "stty -a > '" << dir << "/stty.before'\n"
+                                   << "XDG_RUNTIME_DIR='" << dir << "' QK_ESC_DELAY=300 '" << QK_LAUNCH
+                                   << "' -o ANN -l 5 '" << QK_KEY_ECHO << "' 2> '" << dir << "/stderr' &\n"
+                                   << "echo $! > '" << dir << "/pid'\nwait $!\necho $? > '" << dir << "/rc'\n"
+                                   << "stty -a > '" << dir << "/stty.after'\nsleep 30\n";
+    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session + " -x 90 -y 28 'sh " + dir + "/run.sh'"), 0);
+    const bool shown = wait_until([&] { return capture().find("Key codes") != std::string::npos; });
+    if (!shown) tmux("kill-server");
+    ASSERT_TRUE(shown) << capture() << read_file(dir + "/stderr");
+    EXPECT_EQ(blocks_left(), 1);
+    tmux("send-keys -t " + session + " F1");
+    EXPECT_TRUE(wait_until([&] { return capture().find("key 187 extended") != std::string::npos; })) << capture();
+    const std::string pid = read_file(dir + "/pid");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(kill(std::stoi(pid), SIGTERM), 0);
+    EXPECT_TRUE(wait_until([&] { return !read_file(dir + "/stty.after").empty(); }));
+    tmux("kill-server");
+    EXPECT_EQ(read_file(dir + "/rc"), "143\n") << "the program ended by the signal handed on";
+    EXPECT_EQ(read_file(dir + "/stty.after"), read_file(dir + "/stty.before")) << "the terminal modes are back";
     EXPECT_EQ(blocks_left(), 0);
 }
 

@@ -599,3 +599,26 @@ TEST(ManualReader, SurvivesMutatedFiles) {
     }
     EXPECT_GT(taken, 0);
 }
+
+// The viewer itself over mutated manuals that pass the load checks: pages,
+// chapters, the overview and the index are walked without a fault.
+TEST_F(ManualViewer, WalksMutatedManualsThatPassTheChecks) {
+    const std::vector<uint8_t> good = compile(fixture_source());
+    std::mt19937 random(777);
+    int walked = 0;
+    for (int round = 0; round < 1500 && walked < 150; ++round) {
+        std::vector<uint8_t> image = good;
+        for (int k = 0; k < 3; ++k) image[random() % image.size()] = static_cast<uint8_t>(random());
+        man_file m;
+        if (!man_parse(image, &m)) continue;
+        ++walked;
+        write("FUZZ.MAN", image);
+        man_open("D:\\FUZZ.MAN");
+        man_viewer.page = 1;
+        view({KEY_PGDN, KEY_END, KEY_DOWN, KEY_CTRL_END, KEY_UP, KEY_F8, KEY_DOWN, KEY_PGDN, KEY_ENTER, KEY_F9,
+              KEY_PGDN, KEY_DOWN, KEY_RIGHT, KEY_TAB, KEY_ENTER, KEY_F9, 'Z', KEY_ENTER, KEY_CTRL_HOME, KEY_PGDN});
+        EXPECT_EQ(win_top, nullptr);
+        man_exit();
+    }
+    EXPECT_GT(walked, 0);
+}

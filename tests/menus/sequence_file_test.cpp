@@ -47,6 +47,19 @@ protected:
     }
 };
 
+TEST(SequenceFileName, TildeFiveLettersFileAndIndex) {
+    struct name_case {
+        const char* program;
+        int file, index;
+        const char* name;
+    } cases[] = {{"KINREC", 1, 1, "~KINRE11"}, {"KINREC", 2, 12, "~KINRE212"}, {"ZN", 3, 1, "~ZN31"}};
+    for (const name_case& c : cases) {
+        char out[16];
+        seq_file_name(out, sizeof out, c.program, c.file, c.index);
+        EXPECT_STREQ(out, c.name);
+    }
+}
+
 TEST_F(SequenceFile, NewFileStartsAtTheStartValue) {
     double n = 0;
     ASSERT_EQ(seq_next_number("D:\\~KINRE11", 1, &n), 0);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/forms/edit_screen_fixture.h"
+#include "tests/forms/screen_shots_fixture.h"
 
 namespace {
 
@@ -37,32 +37,18 @@ int ticks() {  // beep kind 3
 int help_calls = 0;
 void counting_help() { ++help_calls; }
 
-class ChooseBox : public EditScreen {
+class ChooseBox : public ShotScreen {
 protected:
     void SetUp() override {
-        EditScreen::SetUp();
+        ShotScreen::SetUp();
         chs_esc_allowed = 0;
         chs_help_hook = counting_help;
         help_calls = 0;
-        shots.clear();
-        self = this;
-        // Each key is read off a screen that is kept for the test.
-        kbd_read_hook = [] () -> uint8_t {
-            self->shots.push_back(self->screen);
-            if (pending().empty()) {
-                ADD_FAILURE() << "the key script ran out";
-                return KEY_ESC;
-            }
-            auto [code, extended] = pending().front();
-            pending().pop_front();
-            kbd_last_extended = extended ? 1 : 0;
-            return code;
-        };
     }
     void TearDown() override {
         chs_help_hook = chs_default_help;
         chs_esc_allowed = 0;
-        EditScreen::TearDown();
+        ShotScreen::TearDown();
     }
     struct outcome {
         int cell;
@@ -80,21 +66,7 @@ protected:
         pending().clear();
         return {cell, result};
     }
-    // The screen as it stood when the k-th key was read (from 0).
-    std::string shot_text(size_t k, int column, int row, int count) {
-        std::vector<uint8_t> now = screen;
-        screen = shots.at(k);
-        std::string s = text(column, row, count);
-        screen = now;
-        return s;
-    }
-    uint8_t shot_attr(size_t k, int column, int row) const {
-        return shots.at(k)[size_t(((row - 1) * 80 + column - 1) * 2 + 1)];
-    }
-    std::vector<std::vector<uint8_t>> shots;
-    static ChooseBox* self;
 };
-ChooseBox* ChooseBox::self = nullptr;
 
 TEST_F(ChooseBox, ChoosesByArrowsOrFirstLetter) {
     struct choose_case {

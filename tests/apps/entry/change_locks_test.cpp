@@ -1,0 +1,155 @@
+// Changes while another station works on the same records: a record
+// deleted between its search by key and its lock, a new record whose lock
+// another station holds, and a change abandoned at the index question.
+#include "tests/apps/entry/command_fixture.h"
+
+#include <ostream>
+
+namespace kinrec_test {
+namespace {
+
+using ChangeLocks = Commands;
+
+struct vanish_case {
+    const char* name;
+    bool edit;          // edit, else delete
+    bool reuse_number;  // the other station adds a record that takes the freed number
+};
+inline void PrintTo(const vanish_case& c, std::ostream* os) { *os << c.name; }
+
+
+class VanishedRecord : public Commands, public ::testing::WithParamInterface<vanish_case> {};
+
+TEST_P(VanishedRecord, IsRefusedAfterTheLockWithTheFilesLeftSound) {
+    const vanish_case& c = GetParam();
+    const int32_t ann = other.add("ann", "010290");
+    other.add("cy", "030303");
+    app_go_first();
+    ASSERT_EQ(app_current[1], ann);
+    int32_t reused = 0;
+    app_before_lock_hook = [](int32_t) {};
+    static other_station* station;
+    static int32_t* reused_number;
+    static bool reuse;
+    station = &other;
+    reused_number = &reused;
+    reuse = c.reuse_number;
+    app_before_lock_hook = [](int32_t record) {
+        station->remove("ann", record);
+        if (reuse) *reused_number = station->add("bob", "121285");
+    };
+    keys("<Pause>");
+    if (c.edit) {
+        app_edit_record();
+    } else {
+        app_delete_record();
+    }
+    EXPECT_TRUE(saw(APP_TEXT_SOMEONE_ELSE)) << seen();
+    EXPECT_EQ(app_mode, 0);
+    if (c.reuse_number) {
+        ASSERT_EQ(reused, ann) << "the freed number is taken by the other station's add";
+        EXPECT_EQ(status_of(ann), 0) << "the other station's record stays live";
+    } else {
+        EXPECT_NE(status_of(ann), 0) << "the freed record stays on the free chain";
+    }
+    // Every lock is given back.
+    EXPECT_EQ(rec_lock_region(&other.data, ann, 0), 0);
+    EXPECT_EQ(rec_lock_region(&other.data, ann, 1), 0);
+    EXPECT_EQ(rec_lock_region(&other.data, 0, 0), 0);
+    EXPECT_EQ(rec_lock_region(&other.data, 0, 1), 0);
+    expect_sound();
+    chk_report report = check();
+    EXPECT_EQ(report.live, c.reuse_number ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, VanishedRecord,
+                         ::testing::Values(vanish_case{"EditDeleted", true, false},
+                                           vanish_case{"EditDeletedAndReused", true, true},
+                                           vanish_case{"DeleteDeleted", false, false},
+                                           vanish_case{"DeleteDeletedAndReused", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChangeLocks, AddWaitsForTheNewRecordsLock) {
+    static other_station* station;
+    static int32_t held;
+    station = &other;
+    held = 0;
+    app_before_lock_hook = [](int32_t record) {
+        ASSERT_EQ(rec_lock_region(&station->data, record, 0), 0);
+        held = record;
+    };
+    on_poll() = [] {
+        if (held != 0 && seen().find(APP_TEXT_RECORD_WAIT) != std::string::npos) {
+            rec_lock_region(&station->data, held, 1);
+            held = 0;
+        }
+    };
+    keys("ann<Enter>010290<F10>");
+    app_add_record('A');
+    EXPECT_TRUE(saw(APP_TEXT_RECORD_WAIT));
+    EXPECT_EQ(held, 0) << "the other station let go while the warning stood";
+    ASSERT_GT(app_current[1], 0);
+    EXPECT_EQ(status_of(app_current[1]), 0);
+    EXPECT_EQ(rec_lock_region(&other.data, app_current[1], 0), 0) << "the adder released its lock";
+    rec_lock_region(&other.data, app_current[1], 1);
+    expect_sound();
+    EXPECT_EQ(check().live, 1);
+}
+
+struct abandon_case {
+    const char* name;
+    bool edit;
+};
+inline void PrintTo(const abandon_case& c, std::ostream* os) { *os << c.name; }
+
+
+class AbandonedChange : public Commands, public ::testing::WithParamInterface<abandon_case> {};
+
+TEST_P(AbandonedChange, UndoesWhatItCanAndEndsTheRun) {
+    const abandon_case& c = GetParam();
+    int32_t ann = 0;
+    if (c.edit) {
+        ann = other.add("ann", "010290");
+        app_go_first();
+    }
+    // The other station takes the index's STATUS lock while this one edits
+    // the fields, and keeps it.
+    static other_station* station;
+    static bool taken;
+    station = &other;
+    taken = false;
+    on_poll() = [] {
+        if (!taken && seen().find(APP_TEXT_HELP_LINE) != std::string::npos) {
+            ASSERT_EQ(rec_lock_status(&station->index.file, 0), 0);
+            taken = true;
+        }
+    };
+    keys(c.edit ? "bob<F10>A<Enter>" : "dan<Enter>040404<F10>A<Enter>");
+    if (c.edit) {
+        EXPECT_THROW(app_edit_record(), abandoned);
+    } else {
+        EXPECT_THROW(app_add_record('A'), abandoned);
+    }
+    EXPECT_TRUE(saw("Complications Locking Index -- 'R'etry or 'A'bort Program [R/A]"));
+    EXPECT_TRUE(saw(APP_TEXT_ABANDONED));
+    EXPECT_FALSE(app_all_files_open);
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(rec_lock_status(&other.index.file, 1), 0);
+    // No half change stays: the record as it was, no new key, no locks.
+    expect_sound();
+    chk_report report = check();
+    EXPECT_EQ(report.live, c.edit ? 1 : 0);
+    if (c.edit) {
+        EXPECT_EQ(rec_lock_region(&other.data, ann, 0), 0);
+        rec_lock_region(&other.data, ann, 1);
+    }
+    EXPECT_EQ(rec_lock_region(&other.data, 0, 0), 0);
+    rec_lock_region(&other.data, 0, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AbandonedChange,
+                         ::testing::Values(abandon_case{"Add", false}, abandon_case{"Edit", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kinrec_test
