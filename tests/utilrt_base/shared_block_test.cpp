@@ -16,6 +16,7 @@
 #include "platform/dos_memory.h"
 #include "platform/dos_program.h"
 #include "tests/platform/dos_test_dir.h"
+#include "tests/utilrt_base/child_output.h"
 
 namespace {
 
@@ -140,27 +141,17 @@ TEST_F(UtilityBlock, ARejectedAddressIsPassedOver) {
 }
 
 TEST_F(UtilityBlock, NoBlockAndNoMemoryEndsWithTheLine) {
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dos_memory_set_budget(16);
-        const char* argv[] = {"prog"};
-        dos_set_arguments(1, argv);
-        ut::gv_attach();
-        _exit(99);
-    }
-    close(out[1]);
-    std::string text;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), MEM_EXIT_FATAL) << "a failure, not a normal end";
+    int code = -1;
+    const std::string text = child_output(
+        [] {
+            dos_memory_set_budget(16);
+            const char* argv[] = {"prog"};
+            dos_set_arguments(1, argv);
+            ut::gv_attach();
+            _exit(99);
+        },
+        &code);
+    EXPECT_EQ(code, MEM_EXIT_FATAL) << "a failure, not a normal end";
     EXPECT_EQ(text, "Unable To Locate/Allocate The Requested Global Variable Space\n");
 }
 
