@@ -15,7 +15,7 @@ build:
 # Starts KINREC on ./sample-data (made on the first run) as a sample
 # operator; a second terminal running it works on the same files at once.
 run: build
-	sh apps/kinrec/data/run-sample.sh $(BUILD) sample-data
+	sh apps/entry/data/run-sample.sh $(BUILD) sample-data
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

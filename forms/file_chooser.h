@@ -56,9 +56,9 @@ struct fch_chooser {
 // help_colour when that is not 0, shown as context help, then closed.
 void fch_show_help(win_record* help_window, uint8_t help_colour);
 
-// The library's data path, set to the chosen file's directory (without its
-// trailing backslash) after a choice; the start-up module points it at its data
-// path. Null: nothing is set.
+// Called after a choice with the chosen file's directory (without its
+// trailing backslash); by default it becomes the library's data path
+// (cfg_data_path). Null: nothing is set.
 extern void (*fch_data_path_hook)(const char* directory);
 
 // The box colours (fill, border) of the chooser's window; the screen

@@ -1,5 +1,6 @@
 // The file chooser's window and key loop.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -16,11 +17,14 @@
 #include "forms/file_chooser.h"
 #include "forms/help_windows.h"
 #include "forms/message_boxes.h"
+#include "forms/startup.h"
 #include "platform/dos_error.h"
 
-void (*fch_data_path_hook)(const char* directory) = nullptr;
-
 namespace {
+
+void set_library_data_path(const char* directory) {
+    std::snprintf(cfg_data_path, sizeof cfg_data_path, "%s", directory);
+}
 
 constexpr int WINDOW_WIDTH = 60;
 constexpr int WINDOW_HEIGHT = 15;
@@ -228,6 +232,8 @@ struct dialog {
 };
 
 }  // namespace
+
+void (*fch_data_path_hook)(const char* directory) = set_library_data_path;
 
 void fch_show_help(win_record* help_window, uint8_t help_colour) {
     if (help_window == nullptr) return;

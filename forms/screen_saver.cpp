@@ -91,7 +91,7 @@ void ssv_idle() {
     // made while the saver runs (its drawing polls keys) must not start a
     // second one.
     static bool running = false;
-    if (running || ssv_delay < 1 || ssv_draw_hook == nullptr) return;
+    if (running || ssv_delay < 1 || ssv_draw_hook == nullptr || vid_screen == nullptr) return;
     if (kbd_activity) {
         kbd_activity = 0;
         ssv_idle_start = dt_seconds_now();

@@ -7,6 +7,7 @@
 
 #include "screen_shots_fixture.h"
 #include "forms/file_chooser.h"
+#include "forms/startup.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_path.h"
 #include "tests/platform/dos_test_dir.h"
@@ -34,10 +35,11 @@ protected:
         }
         std::filesystem::create_directories(root + "/EMPTY");
         chosen_data_path.clear();
+        library_hook = fch_data_path_hook;
         fch_data_path_hook = record_data_path;
     }
     void TearDown() override {
-        fch_data_path_hook = nullptr;
+        fch_data_path_hook = library_hook;
         dos_path_reset(nullptr);
         ShotScreen::TearDown();
     }
@@ -55,6 +57,7 @@ protected:
         EXPECT_EQ(win_top, nullptr) << "the chooser is closed";
         return result;
     }
+    void (*library_hook)(const char*) = nullptr;
     scratch_dir scratch{"qk-fch"};
     std::string root;
 };
@@ -173,6 +176,15 @@ TEST_F(FileChooserDialog, F1ShowsTheHelpWindowUntilAKey) {
     bool help = false;
     for (int r = 1; r <= 25; ++r) help |= shot_line(1, r).find("Directory of Files") != std::string::npos;
     EXPECT_TRUE(help);
+}
+
+TEST_F(FileChooserDialog, AChoiceBecomesTheDataPath) {
+    fch_data_path_hook = library_hook;
+    std::snprintf(cfg_data_path, sizeof cfg_data_path, "%s", "D:\\");
+    EXPECT_EQ(choose("D:\\DATA\\SUB1\\*.DAT", "<Enter>"), "D:\\DATA\\SUB1\\X.DAT");
+    EXPECT_STREQ(cfg_data_path, "D:\\DATA\\SUB1");
+    EXPECT_EQ(choose("D:\\DATA\\*.DAT", "<Esc>"), "");
+    EXPECT_STREQ(cfg_data_path, "D:\\DATA\\SUB1") << "Esc leaves it";
 }
 
 TEST_F(FileChooserDialog, WithoutMemoryNothingOpens) {

@@ -17,6 +17,7 @@
 #include "base/video.h"
 #include "base/windows.h"
 #include "menus/manual_file.h"
+#include "menus/manual_layout.h"
 #include "menus/menu_engine.h"
 #include "menus/menu_file.h"
 #include "platform/dos_path.h"
@@ -256,6 +257,49 @@ TEST(KinrecManual, LoadsWithChaptersOverviewAndIndex) {
         std::string topic;
         while (std::getline(topics, topic, MAN_XREF_SEPARATOR))
             EXPECT_EQ(t.terms.count(topic), 1u) << "page " << p << " refers to \"" << topic << "\", no index term";
+    }
+}
+
+// The text window of a 25-row, 80-column screen.
+constexpr int MAN_ROWS = 25 - 5, MAN_COLUMNS = 80 - 2;
+
+TEST(KinrecManual, OverviewShowsEverySectionOnOneScreen) {
+    const manual_text t = read_manual();
+    const man_screen_table table = man_overview_table(t.m, MAN_ROWS, MAN_COLUMNS);
+    ASSERT_GE(table.count, 1);
+    const man_overview_screen first = man_overview_layout(t.m, table.start[1], MAN_ROWS, MAN_COLUMNS);
+    int leading = 0;
+    for (int page : first.pages)
+        if (page != 0) ++leading;
+    EXPECT_EQ(static_cast<size_t>(leading), t.sections.size());
+}
+
+// The viewer looks a cross reference up as the index view's search text:
+// walking the index screens it takes the first entry at or after the text,
+// so each topic must land on the term of its own name, not on a shorter
+// term it begins with.
+TEST(KinrecManual, EveryCrossReferenceFindsItsOwnIndexEntry) {
+    const manual_text t = read_manual();
+    const man_screen_table table = man_index_table(t.m, MAN_ROWS, MAN_COLUMNS);
+    ASSERT_GE(table.count, 1);
+    std::set<std::string> topics;
+    for (const std::string& list : t.xrefs) {
+        std::istringstream in(list);
+        std::string topic;
+        while (std::getline(in, topic, MAN_XREF_SEPARATOR)) topics.insert(topic);
+    }
+    ASSERT_FALSE(topics.empty());
+    for (const std::string& topic : topics) {
+        std::string found;
+        for (int p = 1; p <= table.count && found.empty(); ++p) {
+            const man_index_screen screen =
+                man_index_layout(t.m, table.start[p], MAN_ROWS, MAN_COLUMNS, table.heading_before[p]);
+            const int i = man_index_find(screen, topic);
+            if (i < 0) continue;
+            const man_index_entry& e = screen.entries[static_cast<size_t>(i)];
+            found = screen.rows[e.column][static_cast<size_t>(e.row)].text;
+        }
+        EXPECT_EQ(found.substr(0, topic.size() + 1), topic + ",") << "\"" << topic << "\" finds " << found;
     }
 }
 

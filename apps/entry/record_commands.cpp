@@ -1,9 +1,9 @@
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/record_commands.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "apps/kinrec/file_set.h"
+#include "apps/entry/file_set.h"
 #include "base/keyboard.h"
 #include "base/sound.h"
 #include "base/strings.h"
@@ -633,7 +633,6 @@ void app_add_record(char mode) {
         }
     }
     app_journal_clear();
-    current() = remembered == 0 && last == KEY_ESC ? 0 : current();
     if (last == KEY_ESC) current() = remembered;
     state().present = app_has_records(FILE_1);
     if (current() > 0 && state().present) {

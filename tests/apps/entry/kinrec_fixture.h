@@ -228,6 +228,9 @@ protected:
         std::vector<std::string> env;
         bool virtual_clock = true;
         std::string station = "s1";
+        // Pause between two tries that meet another station's lock: 0 in
+        // single-station runs; several stations keep the engine's spacing.
+        std::string retry_ms = "0";
     };
 
     // Starts a station headless with the key script; returns its pid.
@@ -236,7 +239,7 @@ protected:
         ::mkdir(dir.c_str(), 0700);
         write_file(dir + "/keys", script);
         std::vector<std::string> env = {"QK_KEYS=" + dir + "/keys", "QK_SCREEN=" + dir,
-                                        "QK_TONES=" + dir + "/tones", "QK_ENG_RETRY_MS=0",
+                                        "QK_TONES=" + dir + "/tones", "QK_ENG_RETRY_MS=" + options.retry_ms,
                                         "PATH=/usr/bin:/bin", "HOME=" + dir_};
         if (options.virtual_clock) env.push_back("QK_NOW=2026-12-31 10:00:00");
         env.insert(env.end(), options.env.begin(), options.env.end());
@@ -263,16 +266,36 @@ protected:
         return pid;
     }
 
-    static int wait_for(pid_t pid) {
+    // The station's exit code; a station still running after the seconds
+    // (a script that lost its way) is killed and the test fails.
+    static int wait_for(pid_t pid, int seconds = 60) {
         int status = 0;
+        for (int i = 0; i < seconds * 100; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            ::usleep(10000);
+        }
+        ::kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        ADD_FAILURE() << "a station did not end within " << seconds << " seconds";
+        return -1;
     }
 
     int run(const std::string& script, const run_options& options) {
         return wait_for(start(script, options));
     }
     int run(const std::string& script) { return run(script, run_options{}); }
+
+    // Waits (at most the seconds) until the station has written the dump.
+    bool wait_for_dump(const std::string& name, const std::string& station, double seconds = 20) {
+        const std::string path = screens(station) + "/" + name + ".txt";
+        for (int i = 0; i < int(seconds * 100); ++i) {
+            if (exists(path)) return true;
+            ::usleep(10000);
+        }
+        return false;
+    }
 
     std::vector<std::string> screen(const std::string& name, const std::string& station = "s1") {
         return lines_of(read_file(screens(station) + "/" + name + ".txt"));

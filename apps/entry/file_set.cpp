@@ -1,4 +1,4 @@
-#include "apps/kinrec/file_set.h"
+#include "apps/entry/file_set.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "apps/kinrec/main_loop.h"
+#include "apps/entry/main_loop.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "apps/kinrec/file_set.h"
-#include "apps/kinrec/start_modules.h"
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/file_set.h"
+#include "apps/entry/start_modules.h"
+#include "apps/entry/record_commands.h"
 #include "base/cursor.h"
 #include "base/dates.h"
 #include "base/keyboard.h"
@@ -79,12 +79,6 @@ void idle() {
 
 mnu_menu* main_menu() { return app_menus.menus[MAIN_MENU]; }
 
-// An item the logged-on operator may use: its level within the operator's
-// level in the shared block, its menu level within the module's.
-bool item_available(const mnu_item* item) {
-    return mnu_item_available(item, gv_level(), mnu_module.menu_level);
-}
-
 bool is_open(const mnu_menu* menu) { return menu != nullptr && menu->window != nullptr; }
 
 void set_current(mnu_menu* menu, mnu_item* item) {
@@ -97,9 +91,9 @@ void set_current(mnu_menu* menu, mnu_item* item) {
 // there is one.
 void skip_protected() {
     mnu_item* item = app_menus.current_item;
-    if (item == nullptr || item_available(item)) return;
+    if (item == nullptr || mnu_available(item)) return;
     for (mnu_item* other = item->next; other != nullptr && other != item; other = other->next) {
-        if (item_available(other)) {
+        if (mnu_available(other)) {
             set_current(app_menus.current_menu, other);
             return;
         }
@@ -118,7 +112,7 @@ void show_status() {
         char today[9];
         char text[32];
         dt_today(today);
-        if (ctx.date_field.option == 1) {
+        if (ctx.date_field.option == 0) {  // 0: the long form, else the short one
             dt_long_date(text, today);
         } else {
             dt_format_date(text, today);
@@ -191,7 +185,7 @@ bool app_command_allowed(int code) {
         mnu_item* item = menu->first;
         do {
             if (item_command(item) == code) {
-                if (item_available(item)) return true;
+                if (mnu_available(item)) return true;
                 carried = true;
             }
             item = item->next;
@@ -266,7 +260,7 @@ void app_run_command(int code) {
 }
 
 void app_run_menu_item(mnu_context* ctx, mnu_item* item) {
-    if (item == nullptr || !item_available(item)) return;
+    if (item == nullptr || !mnu_available(item)) return;
     switch (item->type) {
     case 'M': {
         mnu_menu* owner = item->owner != nullptr ? item->owner : ctx->current_menu;
@@ -388,7 +382,7 @@ void app_main_loop() {
             uint8_t key = kbd_read_hook();
             const bool extended = kbd_last_extended != 0;
             if (!extended) key = kbd_upcase(key);
-            const bool protected_item = item == nullptr || !item_available(item);
+            const bool protected_item = item == nullptr || !mnu_available(item);
             if (protected_item && !(extended && (key == KEY_ALT_X || key == KEY_ALT_L)) &&
                 !(!extended && key == KEY_ESC)) {
                 // Nothing is acted on while every item is out of reach.

@@ -1,4 +1,4 @@
-#include "apps/kinrec/start_modules.h"
+#include "apps/entry/start_modules.h"
 
 #include "base/cursor.h"
 #include "base/dates.h"

@@ -16,14 +16,14 @@ data=${2:-sample-data}
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
 
-"$build/apps/kinrec/data/kinrec-sample" "$data" >/dev/null
+"$build/apps/entry/data/kinrec-sample" "$data" >/dev/null
 
 # The programs see DOS drives: K: holds the built screen, help, menu and
 # manual files (found along QKPATH), S: the sample data, handed to KINREC
 # as its data directory.
-QK_DRIVES="C=/;K=$build/apps/kinrec/data;S=$data"
+QK_DRIVES="C=/;K=$build/apps/entry/data;S=$data"
 QKPATH='K:\'
 export QK_DRIVES QKPATH
 
 exec "$build/tools/launcher/qk-launch" --operator "${KINREC_OPERATOR:-SAMPLE}" \
-    --level "${KINREC_LEVEL:-5}" -- "${KINREC_PROGRAM:-$build/apps/kinrec/kinrec}" 'S:\'
+    --level "${KINREC_LEVEL:-5}" -- "${KINREC_PROGRAM:-$build/apps/entry/kinrec}" 'S:\'

@@ -1,7 +1,9 @@
 // Changes while another station works on the same records: a record
 // deleted between its search by key and its lock, a new record whose lock
 // another station holds, and a change abandoned at the index question.
-#include "tests/apps/kinrec/command_fixture.h"
+#include "tests/apps/entry/command_fixture.h"
+
+#include <ostream>
 
 namespace kinrec_test {
 namespace {
@@ -13,6 +15,8 @@ struct vanish_case {
     bool edit;          // edit, else delete
     bool reuse_number;  // the other station adds a record that takes the freed number
 };
+inline void PrintTo(const vanish_case& c, std::ostream* os) { *os << c.name; }
+
 
 class VanishedRecord : public Commands, public ::testing::WithParamInterface<vanish_case> {};
 
@@ -96,6 +100,8 @@ struct abandon_case {
     const char* name;
     bool edit;
 };
+inline void PrintTo(const abandon_case& c, std::ostream* os) { *os << c.name; }
+
 
 class AbandonedChange : public Commands, public ::testing::WithParamInterface<abandon_case> {};
 

@@ -1,4 +1,4 @@
 // KINREC, the family-member data-entry program.
-#include "apps/kinrec/main_loop.h"
+#include "apps/entry/main_loop.h"
 
 int main() { return app_main(); }

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "apps/kinrec/file_set.h"
-#include "apps/kinrec/record_commands.h"
+#include "apps/entry/file_set.h"
+#include "apps/entry/record_commands.h"
 #include "base/cursor.h"
 #include "base/keyboard.h"
 #include "base/video.h"
@@ -41,6 +41,8 @@ inline const bool command_headless = [] {
     const char script[] = "<Wait 2000000000>x";
     if (fd >= 0 && write(fd, script, sizeof script - 1) > 0) close(fd);
     setenv("QK_KEYS", name, 1);
+    static std::string script_file = name;
+    std::atexit([] { ::unlink(script_file.c_str()); });
     setenv("QK_NOW", "2026-12-31 10:00:00", 1);
     return true;
 }();

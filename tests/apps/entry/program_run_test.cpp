@@ -1,9 +1,11 @@
 // The whole program headless: the paths of a new user, checked on the
 // screen dumps and on the bytes of KINREC1.DAT and KINREC1.K1 (the engine's
 // checker after each run).
-#include "tests/apps/kinrec/kinrec_fixture.h"
+#include "tests/apps/entry/kinrec_fixture.h"
 
 #include <cctype>
+
+#include <ostream>
 
 namespace kinrec_test {
 namespace {
@@ -98,6 +100,8 @@ struct search_case {
     const char* current_after;  // with Enter in the list when it opens
     bool not_found;
 };
+inline void PrintTo(const search_case& c, std::ostream* os) { *os << c.name; }
+
 
 class Search : public KinrecRun, public ::testing::WithParamInterface<search_case> {};
 
@@ -195,6 +199,8 @@ struct start_case {
     const char* text;     // on the screen before the end
     bool files_made;
 };
+inline void PrintTo(const start_case& c, std::ostream* os) { *os << c.name; }
+
 
 class StartUp : public KinrecRun, public ::testing::WithParamInterface<start_case> {};
 
@@ -255,10 +261,34 @@ TEST_F(KinrecRun, SettingsAreStoredOnlyWhenChanged) {
     EXPECT_EQ(before.st_ino, after.st_ino) << "an unchanged delay is not written again";
 }
 
+TEST_F(KinrecRun, TheLayoutStepsTurnTheMainMenuBetweenABarAndABox) {
+    // From the bar on the last row: a box at the bottom left, a bar on row
+    // 1, a box at the right edge below it, the bar on the last row again.
+    EXPECT_EQ(run("M<Down><Down><Enter><Dump l1><Enter><Dump l2><Enter><Dump l3><Enter><Dump l4><Esc>" + QUIT), 0);
+    std::vector<std::string> l1 = screen("l1"), l2 = screen("l2"), l3 = screen("l3"), l4 = screen("l4");
+    EXPECT_EQ(l1[15].substr(0, 6), "  Next") << "nine items end on row 24";
+    EXPECT_EQ(l1[23].substr(0, 6), "  Quit");
+    EXPECT_EQ(l2[0].substr(0, 12), " Next  Prev ");
+    EXPECT_EQ(l3[1].substr(71, 5), " Next") << "eight columns wide, from column 72 on";
+    EXPECT_EQ(l4[24].substr(0, 12), " Next  Prev ");
+    EXPECT_FALSE(exists(dir_ + "/KINREC.CFG"));
+}
+
+TEST_F(KinrecRun, ASwitchAsFirstArgumentKeepsTheCurrentDirectory) {
+    run_options options;
+    options.args = {"-LCD"};
+    EXPECT_EQ(run(QUIT, options), 0);
+    EXPECT_EQ(read_file(dir_ + "/KINREC1.DAT").size(), 32u);
+    EXPECT_EQ(read_file(dir_ + "/KINREC1.K1").size(), 1049u);
+    EXPECT_FALSE(exists(data_file()));
+}
+
 struct gate_case {
     const char* name;
     const char* keys;
 };
+inline void PrintTo(const gate_case& c, std::ostream* os) { *os << c.name; }
+
 
 class LevelGate : public KinrecRun, public ::testing::WithParamInterface<gate_case> {};
 

@@ -73,8 +73,6 @@ constexpr char APP_TEXT_ABANDONED[] =
     "Change Abandoned While Locking Index - Run The Recovery Program For KINREC";
 constexpr char APP_TEXT_NO_FIRST_NAME[] = "Please enter family member's first name.";
 constexpr char APP_TEXT_HELP_LINE[] = "Esc - Abort, F10 - Accept, F1 - Help";
-constexpr char APP_TEXT_NO_FIELDS[] =
-    "No fields may be edited due to Security or Skip conditions";
 constexpr uint8_t APP_HELP_LINE_ATTR = 0x4F;
 
 // Exit code after the operator abandoned a change at the index question:

@@ -1,0 +1,78 @@
+// KINREC once in a real terminal, as a person would use it: start, add a
+// record, search for it, edit it, quit. The panes are captured along the way
+// (pane-*.txt in the test directory, kept when the test fails).
+#include <chrono>
+#include <thread>
+
+#include "tests/apps/entry/kinrec_fixture.h"
+
+namespace kinrec_test {
+namespace {
+
+class Terminal : public Station {
+protected:
+    void SetUp() override {
+        Station::SetUp();
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        session_ = "qk_kinrec_" + std::to_string(getpid());
+    }
+    void TearDown() override {
+        if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
+        Station::TearDown();
+    }
+    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
+    void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
+    std::string capture(const std::string& name) {
+        const std::string file = dir_ + "/pane-" + name + ".txt";
+        tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
+        return read_file(file);
+    }
+    // Waits until the pane shows the text (about 10 s at most).
+    bool wait_for(const std::string& text, const std::string& name) {
+        for (int i = 0; i < 200; ++i) {
+            if (capture(name).find(text) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+    std::string session_;
+};
+
+TEST_F(Terminal, AddSearchEditAndQuit) {
+    const std::string script = dir_ + "/run.sh";
+    // A terminal run: none of the headless settings other tests put in
+    // this process's environment.
+    write_file(script, "unset QK_KEYS QK_NOW QK_SCREEN\ncd '" + dir_ + "'\nQK_ESC_DELAY=300 './KINREC' '" + dos_path(data_dir()) + "' " +
+                           make_block(9) + " 2> stderr\necho $? > rc\nsleep 30\n");
+    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + script + "'"), 0);
+    ASSERT_TRUE(wait_for("Family Members", "start")) << capture("start");
+
+    keys("IC");
+    ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "adding")) << capture("adding");
+    keys("ann Enter 010290 F10");
+    ASSERT_TRUE(wait_for("Ann                   01/02/90", "added")) << capture("added");
+
+    keys("M-s");
+    ASSERT_TRUE(wait_for("for All, or ESC-Abort >", "search")) << capture("search");
+    keys("ann Enter");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(capture("found").find("List of Records"), std::string::npos) << "a unique name is found at once";
+
+    keys("C-j");
+    ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "editing")) << capture("editing");
+    keys("F5 amy F10");
+    ASSERT_TRUE(wait_for("Amy                   01/02/90", "edited")) << capture("edited");
+
+    keys("M-x");
+    ASSERT_TRUE(wait_for("Quit Database (Y/N)?", "quit")) << capture("quit");
+    keys("Enter");
+    for (int i = 0; i < 200 && read_file(dir_ + "/rc").empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
+    EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Amy", "010290"}}));
+    expect_sound();
+}
+
+}  // namespace
+}  // namespace kinrec_test
