@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/dos_memory.h"
+#include "platform/dos_program.h"
 #include "platform/video.h"
 #include "tests/base/windows_test_support.h"
 #include "tests/platform/dos_test_dir.h"
@@ -184,6 +185,34 @@ TEST(UtilityLines, WithoutATallerScreenTheRowsStay) {
         },
         &code);
     EXPECT_EQ(text, "25 1");
+}
+
+} // namespace
+
+#include "base/keyboard.h"
+#include "utilrt/base/heap.h"
+#include "utilrt/base/keyboard.h"
+#include "utilrt/base/shared_block.h"
+#include "utilrt/base/start_up.h"
+
+namespace {
+
+TEST(UtilityStartUp, EveryServiceIsReadyInOrder) {
+    int code = -1;
+    const std::string text = child_output(
+        [] {
+            const char* argv[] = {"prog", "/noidle", "-lcd", "/cs"};
+            dos_set_arguments(4, argv);
+            ut::start_up_common();
+            child_say(std::string(ut::heap_error_hook == ut::mem_heap_error ? "heap " : "") +
+                      (ut::gv_current != nullptr && ut::gv_current[GV_FORM] == 'P' ? "block " : "") +
+                      (kbd_poll_hook == ut::kbd_poll ? "keys " : "") + (ut::kbd_dos_idle == 0 ? "noidle " : "") +
+                      (win_image != nullptr && vid_screen == bios_screen_memory() ? "video " : "") +
+                      (vid_attr_table == vid_mono_table.data() ? "lcd " : "") + (vid_snow ? "cs" : ""));
+        },
+        &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(text, "heap block keys noidle video lcd cs") << "switches in any letter case";
 }
 
 } // namespace

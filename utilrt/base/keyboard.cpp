@@ -6,7 +6,7 @@
 
 #include "base/cursor.h"
 #include "base/keyboard.h"
-#include "platform/proc_args.h"
+#include "base/command_line.h"
 #include "utilrt/base/profile.h"
 
 namespace ut {
@@ -74,7 +74,11 @@ void kbd_parse_switch_list(const std::vector<std::string>& args) {
     }
 }
 
-void kbd_parse_switches() { kbd_parse_switch_list(proc_args()); }
+void kbd_parse_switches() {
+    std::vector<std::string> args;
+    for (int i = 0; i < arg_count(); ++i) args.push_back(arg_value(i));
+    kbd_parse_switch_list(args);
+}
 
 uint8_t prn_char(uint8_t c, int mode) {
     if (mode == 2) return c;

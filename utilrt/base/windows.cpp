@@ -6,7 +6,7 @@
 
 #include "base/cursor.h"
 #include "base/screen_files.h"
-#include "platform/proc_args.h"
+#include "base/command_line.h"
 #include "platform/video.h"
 #include "utilrt/base/heap.h"
 #include "utilrt/base/profile.h"
@@ -36,8 +36,8 @@ int (*vid_tall_rows)() = terminal_rows;
 
 void vid_parse_switches() {
     std::vector<std::string> upper;
-    for (const std::string& a : proc_args()) {
-        std::string u = a;
+    for (int i = 0; i < arg_count(); ++i) {
+        std::string u = arg_value(i);
         for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         upper.push_back(u);
     }
