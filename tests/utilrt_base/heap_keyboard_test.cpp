@@ -144,10 +144,12 @@ TEST_F(UtilityKeyboard, SwitchKUpperCased) {
 }
 
 TEST_F(UtilityKeyboard, CtrlBreakCheckingIsOffWhileRunningAndBackAfter) {
+    ut::kbd_restore_break(); // what the fixture's start-ups switched off
     for (uint8_t at_start : {1, 0}) {
         ut::dos_break_check = at_start;
         ut::kbd_init();
         EXPECT_EQ(ut::dos_break_check, 0) << "off while the program runs";
+        ut::kbd_init();
         ut::kbd_restore_break();
         EXPECT_EQ(ut::dos_break_check, at_start) << "the exit routine puts back what it found";
     }

@@ -19,6 +19,7 @@ void dos_own_idle() { sched_yield(); }
 bool g_break_exit_registered = false;
 bool g_cursor_exit_registered = false;
 uint8_t g_break_at_start = 1;
+bool g_break_switched_off = false;
 
 
 std::string upper(const std::string& s) {
@@ -39,7 +40,10 @@ void dos_idle_call() {
 
 void kbd_init() {
     kbd_dos_idle = dos_idle_vector != nullptr ? 1 : 0;
-    g_break_at_start = dos_break_check;
+    // What DOS had before this runtime switched it off, also when the
+    // start-up runs again before the exit routine.
+    if (!g_break_switched_off) g_break_at_start = dos_break_check;
+    g_break_switched_off = true;
     dos_break_check = 0;
     if (!g_break_exit_registered) {
         g_break_exit_registered = true;
@@ -54,7 +58,11 @@ void kbd_init() {
     kbd_parse_switches();
 }
 
-void kbd_restore_break() { dos_break_check = g_break_at_start; }
+void kbd_restore_break() {
+    if (!g_break_switched_off) return;
+    g_break_switched_off = false;
+    dos_break_check = g_break_at_start;
+}
 
 int kbd_poll() {
     const int available = ::kbd_poll();
