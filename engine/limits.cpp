@@ -129,6 +129,7 @@ const eng_profile eng_main_profile = {
     true,
     false,
     true,
+    nullptr,
 };
 
 const eng_profile eng_utility_profile = {
@@ -154,6 +155,7 @@ const eng_profile eng_utility_profile = {
     false,
     true,
     false,
+    nullptr,  // the utility runtime puts its own key read here
 };
 
 const eng_profile* eng_profile_active = &eng_main_profile;

@@ -93,6 +93,9 @@ struct eng_profile {
     // idx_make refused by DOS: a fatal error, or (off) only the found flag
     // cleared, as rec_make_file does.
     bool index_create_is_error;
+    // Reads the answer to the retry question and the key after the fatal
+    // report; null: the key-read hook.
+    uint8_t (*read_key)();
 };
 
 extern const eng_profile eng_main_profile;

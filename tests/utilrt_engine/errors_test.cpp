@@ -176,6 +176,12 @@ TEST_F(UtilityLocks, HeldIndexIsTriedThenAskedAbout) {
     };
     test_keys::queue().push_back('x');  // not an answer: read again
     test_keys::queue().push_back('r');
+    // The program's key-read hook is not asked: the runtime reads its own.
+    static bool hook_asked = false;
+    kbd_read_hook = [] {
+        hook_asked = true;
+        return uint8_t{'A'};
+    };
     dos_fault_plan counting{};
     dos_fault_set(&counting);
     counted key("KEY");
@@ -187,4 +193,5 @@ TEST_F(UtilityLocks, HeldIndexIsTriedThenAskedAbout) {
     EXPECT_EQ(question, "Unexpected Locked Index ?? \"R\"etry or \"A\"bort Program [R/A] :");
     EXPECT_EQ(reads_before_question, 1000u);
     EXPECT_EQ(screen_row(0), "");
+    EXPECT_FALSE(hook_asked);
 }

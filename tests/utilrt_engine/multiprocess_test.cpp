@@ -29,7 +29,7 @@ TEST_F(UtilityStations, FourStationsAddEditDeleteAndNothingIsLost) {
     // interleave on the same pages and the same free chain.
     for (int s = 0; s < stations; ++s) {
         pids.push_back(fork_station([this, s] {
-            kbd_read_hook = [] { return uint8_t{'R'}; };
+            ut::eng_key_read = [] { return uint8_t{'R'}; };
             station st;
             if (!st.open()) return 10;
             std::map<int32_t, station_record> mine;

@@ -30,6 +30,7 @@ protected:
         ut::eng_nul_keys = 0;
         ut::eng_use_utility_profile();
         EngineTest::SetUp();
+        ut::eng_key_read = test_keys::read;
         // The headless screen starts here, in the test's own process, before
         // any death test's child could.
         (void)bios_screen_memory();

@@ -2,13 +2,19 @@
 
 #include <cstring>
 
+#include "utilrt/base/keyboard.h"
+
 namespace ut {
 
 uint8_t eng_nul_keys = 0;
+uint8_t (*eng_key_read)() = kbd_read;
 
 namespace {
 
 bool started = false;
+
+uint8_t read_own_key() { return eng_key_read(); }
+
 // The utility profile with the key-form switch applied.
 eng_profile in_force = eng_utility_profile;
 
@@ -16,6 +22,7 @@ eng_profile in_force = eng_utility_profile;
 
 void eng_use_utility_profile() {
     in_force.key_form = eng_nul_keys ? eng_key_form::nul_ended : eng_key_form::length_prefixed;
+    in_force.read_key = read_own_key;
     if (eng_profile_active != &in_force) eng_select_profile(&in_force);
 }
 

@@ -29,6 +29,11 @@ using ::rec_file_block;
 // the next index operation.
 extern uint8_t eng_nul_keys;
 
+// The key read of the retry question and the fatal report: the runtime's
+// own key read (ut::kbd_read), not the key-read hook a program may have
+// replaced.
+extern uint8_t (*eng_key_read)();
+
 // Once per process: makes the utility profile the one in force, sets the
 // engine state to its start values (found flag 1, no error, no latch, no
 // fatal hook, 1000 index retries), and takes the scratch buffer and the 32
