@@ -149,6 +149,13 @@ TEST_F(MemoField, ExitKeysAreReportedAsTheFieldEditorsKeys) {
     // The editor's own keys are back in the exit-key set afterwards.
     for (int k : {KEY_UP, KEY_DOWN, KEY_PGUP, KEY_PGDN, KEY_CTRL_END, KEY_CTRL_HOME})
         EXPECT_TRUE(set_contains(&fld_exit_keys, k)) << k;
+    // One that was not in it stays out.
+    set_remove(&fld_exit_keys, KEY_PGUP);
+    memo_keys("<PgUp>b<F10>");
+    edit();
+    EXPECT_FALSE(set_contains(&fld_exit_keys, KEY_PGUP));
+    set_add(&fld_exit_keys, KEY_PGUP);
+    EXPECT_EQ(stored(), memo(T, {{0, "b"}}));
 }
 
 TEST_F(MemoField, EditorKeysStayInTheEditor) {
