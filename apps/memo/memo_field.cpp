@@ -2,7 +2,6 @@
 // and scroll bar, and the edit that loads, edits and stores a memo.
 #include "apps/memo/memo_field.h"
 
-#include <cstring>
 #include <string>
 
 #include "apps/memo/memo_text.h"
@@ -195,11 +194,10 @@ uint8_t memo_editor(int screen_column, int screen_row, int width, int page_chars
             memo_draw_page(t.first_line, text);
         } else if (result == MEMO_KEY_ECHO) {
             const int line = memo_line_of(t, old_position) - t.first_line;
-            char one[8];
-            std::string coded = coded_line(text + old_position - 1, 1);
-            std::memcpy(one, coded.c_str(), coded.size() + 1);
-            win_write(one, memo_view.colour, memo_view.column + memo_column_of(t, old_position) - 1,
-                      memo_view.row + line, memo_view.window);
+            const std::string coded = coded_line(text + old_position - 1, 1);
+            win_write(coded.c_str(), memo_view.colour,
+                      memo_view.column + memo_column_of(t, old_position) - 1, memo_view.row + line,
+                      memo_view.window);
         }
     }
 

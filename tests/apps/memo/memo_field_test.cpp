@@ -218,3 +218,11 @@ TEST_F(MemoField, InsSwitchesToInsertModeForTheRestOfTheRun) {
     EXPECT_EQ(cur_insert_mode, 1);
     EXPECT_EQ(stored(), memo(T, {{0, "X"}, {W, "Yabc"}}));
 }
+
+// Every character of the text is shown as it stands, the one that starts
+// a run code in window text too.
+TEST_F(MemoField, EveryCharacterIsShownAsItStands) {
+    store(memo(T, {{0, "a\xFF\x01\x03z"}}));
+    memo_display(2, 2, 0, L, &field, &data, window);
+    EXPECT_EQ(text(TEXT_X, TEXT_Y, 6), std::string("a\xFF\x01\x03z "));
+}
