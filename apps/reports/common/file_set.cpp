@@ -159,6 +159,7 @@ void set_up(int file, const field_layout* layout, int count, fld_descriptor* fie
     rpt_record_lengths[file] = length;
     rpt_files[file].record = record;
     rpt_files[file].lookahead.assign(static_cast<size_t>(length), 0);
+    rpt_files[file].spare.assign(static_cast<size_t>(length), 0);
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ struct rpt_file_state {
     bool sort_open = false;
     uint8_t* record = nullptr;       // the field table's buffer: the record the bands print
     std::vector<uint8_t> lookahead;  // the next record of the level
+    std::vector<uint8_t> spare;      // the look-ahead record kept while a step reads on
     char key[RPT_KEY_BUFFER] = {};
     char lookahead_key[RPT_KEY_BUFFER] = {};
     int32_t lookahead_record = 0;

@@ -1,7 +1,6 @@
 #include "apps/reports/common/level_walk.h"
 
 #include <cstring>
-#include <vector>
 
 #include "apps/reports/common/file_set.h"
 #include "apps/reports/common/program_files.h"
@@ -192,7 +191,7 @@ void rpt_level_next(int level) {
     const int32_t kept_record = state.lookahead_record;
     char kept_key[RPT_KEY_BUFFER];
     copy_key(kept_key, state.lookahead_key);
-    std::vector<uint8_t> kept(state.lookahead);
+    state.spare = state.lookahead;
 
     // Past the last record the index has no position: a step from there
     // would start the index over.
@@ -207,6 +206,6 @@ void rpt_level_next(int level) {
 
     rpt_current[file] = kept_record;
     copy_key(state.key, kept_key);
-    std::memcpy(state.record, kept.data(), kept.size());
+    std::memcpy(state.record, state.spare.data(), state.spare.size());
     start_children(file);
 }
