@@ -64,6 +64,11 @@ void cur_init() {
         return;
     }
     g_cur_ready = true;
+    cur_read_start_shapes();
+    std::atexit(cur_restore_exit);
+}
+
+void cur_read_start_shapes() {
     cur_insert_mode = 0;
     cur_control(CUR_READ, &cur_shape_start);
     cur_shape_normal = cur_shape_start;
@@ -71,7 +76,6 @@ void cur_init() {
     cur_shape_block.start_line = 0;
     cur_shape_hidden = cur_shape_start;
     cur_shape_hidden.start_line = static_cast<uint8_t>(cur_shape_hidden.start_line | 0x30);
-    std::atexit(cur_restore_exit);
 }
 
 void cur_restore_exit() {

@@ -45,6 +45,9 @@ void cur_toggle_insert(cur_record* record);
 // Once: reads the start-up cursor, derives the shapes, registers the exit
 // handler.
 void cur_init();
+// The steps of cur_init without the once-flag and the exit handler: insert
+// mode off, the start-up cursor read, the three shapes derived.
+void cur_read_start_shapes();
 
 // Exit handler: sets the start-up shape back.
 void cur_restore_exit();

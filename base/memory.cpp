@@ -78,9 +78,13 @@ uint16_t mem_largest_block(uint16_t size) {
 }
 
 void mem_fatal_box(const char* message) {
+    mem_fatal_box_text((std::string(message) + " " + MEM_PRESS_KEY_TEXT).c_str(), nullptr);
+}
+
+void mem_fatal_box_text(const char* box_text, uint8_t (*read_key)()) {
     mem_init();
     clear_screen();
-    std::string text = std::string(message) + " " + MEM_PRESS_KEY_TEXT;
+    std::string text = box_text;
     if (text.size() > MAX_TEXT) text.resize(MAX_TEXT);
     const int length = static_cast<int>(text.size());
     // Column (80 - L) / 2 from 1; a box of L + 4 cells that would pass
@@ -102,7 +106,11 @@ void mem_fatal_box(const char* message) {
     put_cell(BOX_TOP_ROW + 1, column + length + 3, VERTICAL, BOX_ATTRIBUTE);
     put_cell(BOX_TOP_ROW + 2, column + length + 3, BOTTOM_RIGHT, BOX_ATTRIBUTE);
     bios_set_text_attribute(NORMAL_ATTRIBUTE);
-    kbd_read_hook();
+    if (read_key != nullptr) {
+        read_key();
+    } else {
+        kbd_read_hook();
+    }
     clear_screen();
     std::exit(MEM_EXIT_FATAL);
 }

@@ -27,3 +27,6 @@ uint16_t mem_largest_block(uint16_t size);
 // in a box on rows 10 to 12, waits for a key, clears the screen and ends the
 // program with MEM_EXIT_FATAL (exit handlers run). Never returns.
 [[noreturn]] void mem_fatal_box(const char* message);
+// The same box with the whole text given (at most 76 characters shown); the
+// key is read with read_key, or through the key-read hook when it is null.
+[[noreturn]] void mem_fatal_box_text(const char* text, uint8_t (*read_key)());

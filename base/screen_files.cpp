@@ -105,7 +105,22 @@ int scr_read_header_from(scr_source* source, scr_set* set) {
     return 1;
 }
 
+namespace {
+
+int open_library_window(const scr_window_def& def) {
+    return win_open(def.id, def.x, def.y, def.width, def.height, def.fill_attr, def.border_attr, def.shadow,
+                    def.border, def.title_pos, def.title);
+}
+
+}  // namespace
+
+const scr_window_ops scr_library_window_ops = {open_library_window, false};
+
 void scr_read_window_from(scr_source* source, win_record** target) {
+    scr_read_window_with(source, target, scr_library_window_ops);
+}
+
+void scr_read_window_with(scr_source* source, win_record** target, const scr_window_ops& ops) {
     scr_window_def def;
     scr_decode_window(source, &def);
     bool was_visible = false;
@@ -116,13 +131,22 @@ void scr_read_window_from(scr_source* source, win_record** target) {
     // A record cut short by the end of the file makes no window; runs cut
     // short end the window's runs there.
     if (!def.head_complete) return;
-    if (!win_open(def.id, def.x, def.y, def.width, def.height, def.fill_attr, def.border_attr,
-                  def.shadow, def.border, def.title_pos, def.title))
-        return;
+    if (!ops.open(def)) return;
     *target = win_top;
-    for (const scr_run& run : def.runs)
-        win_write(reinterpret_cast<const char*>(run.text.data()), run.attribute, run.column,
-                  run.row, *target);
+    for (size_t i = 0; i < def.runs.size(); ++i) {
+        const scr_run& run = def.runs[i];
+        if (!ops.counted_runs) {
+            win_write(reinterpret_cast<const char*>(run.text.data()), run.attribute, run.column, run.row,
+                      *target);
+            continue;
+        }
+        // A counted run keeps its 0 bytes; only a run the end of the file
+        // cut short ends at the bytes that were there.
+        size_t length = run.text.size() - 1;
+        if (i + 1 == def.runs.size() && !def.runs_complete)
+            while (length > 0 && run.text[length - 1] == 0) --length;
+        win_write_run(run.text.data(), length, true, run.attribute, run.column, run.row, *target);
+    }
     if (was_visible) win_set_visible(1, *target);
 }
 
@@ -195,10 +219,14 @@ int scr_read_header(int16_t handle, scr_set* set) {
 }
 
 void scr_read_window(int16_t handle, win_record** target) {
+    scr_read_file_window(handle, target, scr_library_window_ops);
+}
+
+void scr_read_file_window(int16_t handle, win_record** target, const scr_window_ops& ops) {
     file_source_state state;
     scr_source source;
     open_source(handle, &state, &source);
-    scr_read_window_from(&source, target);
+    scr_read_window_with(&source, target, ops);
 }
 
 void scr_skip_window(int16_t handle) {

@@ -83,5 +83,18 @@ int scr_page_windows(int n, scr_set* set);
 // The same readers over any byte source (memory in the tools and tests).
 int scr_read_header_from(scr_source* source, scr_set* set);
 void scr_read_window_from(scr_source* source, win_record** target);
+
+// How a window read from a file is made and its runs written. The library
+// opens it with win_open and writes NUL-ended runs; another runtime may
+// open its own way and keep the runs as counted texts (0 bytes kept, FFh
+// 00h a an attribute code like FFh 02h a).
+struct scr_window_ops {
+    int (*open)(const scr_window_def& def);  // 1 when made; the window is then win_top
+    bool counted_runs;
+};
+extern const scr_window_ops scr_library_window_ops;
+void scr_read_window_with(scr_source* source, win_record** target, const scr_window_ops& ops);
+// scr_read_window with those ways.
+void scr_read_file_window(int16_t handle, win_record** target, const scr_window_ops& ops);
 // Steps 3 to 5 of scr_load_set on an opened source.
 int scr_load_set_from(scr_source* source, scr_set* set);

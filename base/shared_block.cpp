@@ -82,13 +82,9 @@ std::string dos_form_of_linux_path(size_t room) {
 // own directory are kept whole; PATH gets the room that is left, entry by
 // entry. No entry is ever cut into another path.
 void build_search_lists() {
+    gv_make_search_list(path_search_list, gv_own_dir);
     char qkpath[PATH_ENV_MAX + 1];
     path_getenv(qkpath, "QKPATH");
-    std::string own = gv_own_dir;
-    size_t fixed = std::strlen(qkpath) + 2;
-    if (fixed + own.size() > static_cast<size_t>(PATH_ENV_MAX)) own.clear();
-    std::string list = std::string(qkpath) + ";" + dos_form_of_linux_path(PATH_ENV_MAX - fixed - own.size()) + ";" + own;
-    std::memcpy(path_search_list, list.c_str(), list.size() + 1);
 
     std::string programs = qkpath;
     append_entry(&programs, gv_own_dir);
@@ -96,6 +92,28 @@ void build_search_lists() {
 }
 
 } // namespace
+
+void gv_make_search_list(char* dst, const char* own_dir) {
+    char qkpath[PATH_ENV_MAX + 1];
+    path_getenv(qkpath, "QKPATH");
+    std::string own = own_dir;
+    size_t fixed = std::strlen(qkpath) + 2;
+    if (fixed + own.size() > static_cast<size_t>(PATH_ENV_MAX)) own.clear();
+    std::string list = std::string(qkpath) + ";" + dos_form_of_linux_path(PATH_ENV_MAX - fixed - own.size()) + ";" + own;
+    std::memcpy(dst, list.c_str(), list.size() + 1);
+}
+
+uint8_t* gv_find_handed_over(const char* signature) {
+    for (int i = 1; i < arg_count(); ++i) {
+        const char* arg = arg_value(i);
+        if (std::strncmp(arg, "QKGV", 4) != 0) continue;
+        uint32_t value = 0;
+        if (!gv_decode_address(arg + 4, &value)) continue;
+        uint8_t* b = block_file_attach(value);
+        if (b != nullptr && holds_signature(b, signature)) return b;
+    }
+    return nullptr;
+}
 
 void gv_set_text(uint8_t* field, int width, const char* text) {
     size_t n = std::strlen(text);
@@ -165,16 +183,9 @@ void* dos_alloc_high(int32_t size) {
 int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** block, int* allocated) {
     *block = nullptr;
     *allocated = 0;
-    for (int i = 1; i < arg_count(); ++i) {
-        const char* arg = arg_value(i);
-        if (std::strncmp(arg, "QKGV", 4) != 0) continue;
-        uint32_t value = 0;
-        if (!gv_decode_address(arg + 4, &value)) continue;
-        uint8_t* b = block_file_attach(value);
-        if (b != nullptr && holds_signature(b, signature)) {
-            *block = b;
-            return 1;
-        }
+    if (uint8_t* handed = gv_find_handed_over(signature)) {
+        *block = handed;
+        return 1;
     }
     int32_t total = data_size + GV_HEADER_SIZE;
     auto* b = static_cast<uint8_t*>(dos_alloc_high(total));
@@ -197,23 +208,35 @@ void gv_fill_defaults(uint8_t* block) {
         return;
     }
     gv_from_menu = 1;
+    gv_check_record(r);
+    if (r[GV_FORM] == FORM_COUNTED) {
+        gv_convert_record(r, gv_counted_to_nul, FORM_NUL);
+    } else {
+        for (const auto& f : CONVERTIBLE) r[f.offset + f.width - 1] = 0;
+    }
+}
+
+void gv_check_record(uint8_t* r) {
     // What another program left is checked before it is used: a level
     // outside 0..9 counts as 0, and no length byte reaches past its field.
     if (r[GV_LEVEL] > 9) r[GV_LEVEL] = 0;
     if (r[GV_RUN_TAIL] > GV_RUN_TAIL_WIDTH - 1) r[GV_RUN_TAIL] = GV_RUN_TAIL_WIDTH - 1;
-    if (r[GV_FORM] == FORM_COUNTED) {
-        // The converted record is built apart and written back with the
-        // form flag last, so that the block never shows 'P' over NUL-ended
-        // texts or the reverse.
-        uint8_t copy[GV_RECORD_SIZE];
-        std::memcpy(copy, r, sizeof copy);
-        for (const auto& f : CONVERTIBLE) gv_counted_to_nul(copy + f.offset, f.width);
-        std::memcpy(r, copy, GV_FORM);
-        std::atomic_thread_fence(std::memory_order_release);
-        r[GV_FORM] = FORM_NUL;
-    } else {
-        for (const auto& f : CONVERTIBLE) r[f.offset + f.width - 1] = 0;
-    }
+}
+
+void gv_convert_record(uint8_t* r, void (*convert)(uint8_t* field, int width), char form) {
+    // The converted record is built apart and written back with the form
+    // flag last, so that the block never shows one form's flag over the
+    // other form's texts.
+    uint8_t copy[GV_RECORD_SIZE];
+    std::memcpy(copy, r, sizeof copy);
+    for (const auto& f : CONVERTIBLE) convert(copy + f.offset, f.width);
+    std::memcpy(r, copy, GV_FORM);
+    std::atomic_thread_fence(std::memory_order_release);
+    r[GV_FORM] = static_cast<uint8_t>(form);
+}
+
+void gv_for_each_text_field(void (*visit)(uint8_t* field, int width), uint8_t* r) {
+    for (const auto& f : CONVERTIBLE) visit(r + f.offset, f.width);
 }
 
 void gv_find_own_path() {

@@ -80,5 +80,22 @@ void gv_init_block(uint8_t* block, const char* program_name);
 // Copies text into a NUL-ended field of width bytes, cut to width - 1.
 void gv_set_text(uint8_t* field, int width, const char* text);
 
+// The first "QKGV" argument's block that passes every check and holds the
+// signature, or null.
+uint8_t* gv_find_handed_over(const char* signature);
+// The search list QKPATH ";" PATH ";" own_dir into dst (256 bytes), at most
+// 255 characters, no entry ever cut.
+void gv_make_search_list(char* dst, const char* own_dir);
+
+// Checks a handed-over record before it is used: a level outside 0..9
+// becomes 0, the command tail's length byte is held to its field.
+void gv_check_record(uint8_t* record);
+// Converts the four text fields that change form (operator, program name,
+// licensee, program to run) with convert, on a copy written back with the
+// form flag (form) last.
+void gv_convert_record(uint8_t* record, void (*convert)(uint8_t* field, int width), char form);
+// Calls visit for each of those four fields.
+void gv_for_each_text_field(void (*visit)(uint8_t* field, int width), uint8_t* record);
+
 // Tests: forgets the once-only state so that gv_attach runs again.
 void gv_reset_for_tests();

@@ -180,20 +180,22 @@ void vid_fill_cells(size_t count, uint8_t character, uint8_t attribute, uint8_t*
 
 namespace {
 
-// Walks coded text cell by cell: put(character, attribute) is called for
-// every cell the text writes and returns false to stop. The one reading of
-// the codes, shared by the writer and by the length.
+// Walks coded text of length bytes cell by cell: put(character,
+// attribute) is called for every cell the text writes and returns false to
+// stop. The one reading of the codes, shared by the writers and by the
+// length. With zero_attr FFh 00h a is an attribute code like FFh 02h a
+// (a counted text may hold 0 bytes; a NUL-ended one cannot).
 template <typename Put>
-void walk_coded_text(const uint8_t* text, uint8_t attribute, Put put) {
-    for (size_t i = 0; text[i] != 0;) {
+void walk_coded_text(const uint8_t* text, size_t length, bool zero_attr, uint8_t attribute, Put put) {
+    for (size_t i = 0; i < length;) {
         if (text[i] != VID_CODE) {
             if (!put(text[i], attribute)) return;
             ++i;
             continue;
         }
         // A code needs three more bytes before the end of the text.
-        if (text[i + 1] == 0 || text[i + 2] == 0 || text[i + 3] == 0) return;
-        if (text[i + 1] == VID_CODE_ATTR) {
+        if (i + 3 >= length) return;
+        if (text[i + 1] == VID_CODE_ATTR || (zero_attr && text[i + 1] == 0)) {
             attribute = text[i + 2];
             i += 3;
         } else if (text[i + 1] == VID_CODE_REPEAT) {
@@ -207,16 +209,27 @@ void walk_coded_text(const uint8_t* text, uint8_t attribute, Put put) {
     }
 }
 
+size_t text_length(const uint8_t* text) {
+    return text == nullptr ? 0 : std::strlen(reinterpret_cast<const char*>(text));
+}
+
 }  // namespace
 
 size_t vid_put_coded_text(int column, int row, uint8_t attribute, int direction, int line_width,
                           size_t limit, uint8_t* destination, const uint8_t* text) {
+    return vid_put_coded_run(column, row, attribute, direction, line_width, limit, destination, text,
+                             text_length(text), false);
+}
+
+size_t vid_put_coded_run(int column, int row, uint8_t attribute, int direction, int line_width,
+                         size_t limit, uint8_t* destination, const uint8_t* text, size_t length,
+                         bool zero_attr) {
     long offset = cell_offset(column, row, line_width);
     if (offset < 0 || column < 1 || text == nullptr) return 0;
     const long step = direction == VID_ACROSS ? 2 : 2L * line_width;
     const bool screen = vid_is_screen(destination);
     size_t cells = 0;
-    walk_coded_text(text, attribute, [&](uint8_t character, uint8_t attr) {
+    walk_coded_text(text, length, zero_attr, attribute, [&](uint8_t character, uint8_t attr) {
         if (static_cast<size_t>(offset) >= limit) return false;
         if (screen && vid_snow) vid_retrace_wait();
         store(destination + offset, character, attr, screen);
@@ -227,10 +240,12 @@ size_t vid_put_coded_text(int column, int row, uint8_t attribute, int direction,
     return cells;
 }
 
-size_t vid_coded_cells(const uint8_t* text) {
+size_t vid_coded_cells(const uint8_t* text) { return vid_coded_run_cells(text, text_length(text), false); }
+
+size_t vid_coded_run_cells(const uint8_t* text, size_t length, bool zero_attr) {
     size_t cells = 0;
     if (text != nullptr)
-        walk_coded_text(text, 0, [&](uint8_t, uint8_t) {
+        walk_coded_text(text, length, zero_attr, 0, [&](uint8_t, uint8_t) {
             ++cells;
             return true;
         });

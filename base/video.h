@@ -125,6 +125,13 @@ size_t vid_put_coded_text(int column, int row, uint8_t attribute, int direction,
 // The number of cells a coded text occupies when written.
 size_t vid_coded_cells(const uint8_t* text);
 
+// The same two for a coded text of length bytes, which may hold 0 bytes;
+// with zero_attr, FFh 00h a is an attribute code like FFh 02h a.
+size_t vid_put_coded_run(int column, int row, uint8_t attribute, int direction, int line_width,
+                         size_t limit, uint8_t* destination, const uint8_t* text, size_t length,
+                         bool zero_attr);
+size_t vid_coded_run_cells(const uint8_t* text, size_t length, bool zero_attr);
+
 // Sets the attribute of count cells from (column, row) on, characters kept;
 // stops at the limit. Returns the number of cells set.
 size_t vid_put_attr_run(int column, int row, uint8_t attribute, int direction, int line_width,

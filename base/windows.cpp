@@ -300,6 +300,12 @@ void win_redraw_all() {
 void win_setup_stack() {
     win_close_all();
     win_message_window = nullptr;
+    win_make_image(VID_BRIGHT_WHITE);
+}
+
+void win_fit_image() { win_make_image(win_image == nullptr ? VID_BRIGHT_WHITE : win_background.fill_attr); }
+
+void win_make_image(uint8_t fill) {
     win_release_image();
     const size_t cells = static_cast<size_t>(vid_columns) * vid_rows;
     win_image = static_cast<uint8_t*>(win_services_alloc(cells * 2));
@@ -308,7 +314,7 @@ void win_setup_stack() {
     win_background.view_x = win_background.view_y = 1;
     win_background.width = win_background.view_width = static_cast<uint8_t>(vid_columns);
     win_background.height = win_background.view_height = static_cast<uint8_t>(vid_rows);
-    win_background.fill_attr = VID_BRIGHT_WHITE;
+    win_background.fill_attr = fill;
     win_background.border_attr = VID_BRIGHT_WHITE;
     std::memset(win_background.border, BLANK, sizeof win_background.border);
     win_background.border[WIN_BORDER_TOP] = 0;
@@ -317,7 +323,7 @@ void win_setup_stack() {
     win_background.visible = 1;
     set_hidden_shape(&win_background);
     set_cursor_position(&win_background, 1, 1);
-    vid_fill_cells(cells, vid_background_char, VID_BRIGHT_WHITE, win_image);
+    vid_fill_cells(cells, vid_background_char, fill, win_image);
 }
 
 void win_release_image() {
@@ -521,16 +527,21 @@ void win_clear(win_record* w) {
 
 void win_write(const char* text, uint8_t attribute, int column, int row, win_record* w) {
     const auto* coded = reinterpret_cast<const uint8_t*>(text);
+    win_write_run(coded, coded == nullptr ? 0 : std::strlen(text), false, attribute, column, row, w);
+}
+
+void win_write_run(const uint8_t* coded, size_t length, bool zero_attr, uint8_t attribute, int column,
+                   int row, win_record* w) {
     if (w == nullptr) {
         if (vid_screen == nullptr) return;
-        vid_put_coded_text(column, row, attribute, VID_ACROSS, vid_columns, screen_limit(),
-                           vid_screen, coded);
+        vid_put_coded_run(column, row, attribute, VID_ACROSS, vid_columns, screen_limit(), vid_screen,
+                          coded, length, zero_attr);
         return;
     }
     if (column < 1 || row < 1 || column > w->width || row > w->height) return;
     const size_t first = static_cast<size_t>(row - 1) * w->width + (column - 1);
-    const size_t written = vid_put_coded_text(column, row, attribute, VID_ACROSS, w->width,
-                                              w->buffer_size, w->cells, coded);
+    const size_t written = vid_put_coded_run(column, row, attribute, VID_ACROSS, w->width,
+                                             w->buffer_size, w->cells, coded, length, zero_attr);
     show_changed(w, first, written);
 }
 

@@ -82,6 +82,11 @@ win_record* win_find_open(const win_record* window, uint32_t serial);
 // with vid_background_char in attribute 15. vid_init calls it; so may tests
 // after vid_setup_state.
 void win_setup_stack();
+// Makes the image and the background window the size of the screen again
+// (after vid_rows changed), filled with the background; the windows stay.
+void win_fit_image();
+// The image and background window for the screen's size, in fill.
+void win_make_image(uint8_t fill);
 // Releases the image (exit handler, after win_close_all).
 void win_release_image();
 
@@ -116,6 +121,10 @@ void win_clear(win_record* window);
 // the next rows, up to the buffer's end; a visible window shows the cells
 // written that lie in its view and on the screen.
 void win_write(const char* text, uint8_t attribute, int column, int row, win_record* window);
+// The same for a coded text of length bytes, which may hold 0 bytes; with
+// zero_attr, FFh 00h a is an attribute code like FFh 02h a.
+void win_write_run(const uint8_t* text, size_t length, bool zero_attr, uint8_t attribute, int column,
+                   int row, win_record* window);
 void win_set_attr_run(int count, uint8_t attribute, int column, int row, win_record* window);
 // Copies count cells (cut at the row's end) into two NUL-ended texts of at
 // least count + 1 bytes; returns the number copied.

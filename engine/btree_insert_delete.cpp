@@ -1,6 +1,7 @@
 #include "engine/btree_insert_delete.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
@@ -10,12 +11,22 @@ namespace {
 
 bool latched() { return eng_error_latched != 0; }
 
+// A split page keeps its lower half; that content waits here until the
+// page above names the new page, so that a station stopped in between
+// leaves the upper half reachable once (the old copy beyond the new
+// separator is ignored by the readers).
+struct pending_page {
+    int32_t number;
+    idx_page content;
+};
+
 struct add_state {
     idx_file_block* index;
     int32_t record;
     const char* key;
     bool pass_up;
     idx_item up;
+    std::vector<pending_page> pending;  // lowest level first
 };
 
 struct delete_state {
@@ -23,22 +34,27 @@ struct delete_state {
     int32_t* record;
     const char* key;
     bool underflow;
+    // The root lost its last item: the tree shrinks to this page (0: empty).
+    bool collapse;
+    int32_t new_root;
 };
 
 // A page met `depth` levels below the root; a walk deeper than the path
 // means the pages form a cycle (index damaged).
-idx_page* fetch_at_depth(idx_file_block* index, int32_t page, int depth) {
+idx_page* fetch_at_depth(idx_file_block* index, int32_t page, int depth,
+                         const idx_bounds& bounds) {
     if (depth >= ENG_PATH_DEPTH) {
         idx_damaged(index, page);
         return nullptr;
     }
-    return idx_get_page(index, page);
+    return idx_get_page_within(index, page, bounds);
 }
 
 // Inserts the passed-up item after item `after` of the page; a full page is
-// split 18/18 and its middle item passed up in turn.
-void insert_item(add_state& st, int32_t page, int after) {
-    idx_page* p = idx_get_page(st.index, page);
+// split 18/18 and its middle item passed up in turn. The new page is
+// written at once, the old one's lower half after the page above.
+void insert_item(add_state& st, int32_t page, int after, const idx_bounds& bounds) {
+    idx_page* p = idx_get_page_within(st.index, page, bounds);
     if (p == nullptr) return;
     if (p->count < ENG_PAGE_ITEMS) {
         std::memmove(&p->items[after + 2], &p->items[after + 1],
@@ -68,17 +84,17 @@ void insert_item(add_state& st, int32_t page, int after) {
     middle.child = q;
     st.up = middle;
     idx_store_page(st.index, q, right);
-    idx_store_page(st.index, page, left);
+    st.pending.push_back({page, left});
 }
 
-void add_walk(add_state& st, int32_t page, int depth) {
+void add_walk(add_state& st, int32_t page, int depth, const idx_bounds& bounds) {
     if (page == 0) {
         st.pass_up = true;
         st.up = idx_item{st.record, 0, {}};
         std::memcpy(st.up.key, st.key, std::strlen(st.key) + 1);
         return;
     }
-    idx_page* p = fetch_at_depth(st.index, page, depth);
+    idx_page* p = fetch_at_depth(st.index, page, depth, bounds);
     if (p == nullptr) return;
     int found = 0;
     int less = 0;
@@ -87,33 +103,49 @@ void add_walk(add_state& st, int32_t page, int depth) {
         st.pass_up = false;
         return;
     }
-    add_walk(st, p->items[less].child, depth + 1);
-    if (!latched() && st.pass_up) insert_item(st, page, less);
+    add_walk(st, p->items[less].child, depth + 1, idx_child_bounds(*p, less, bounds));
+    if (!latched() && st.pass_up) insert_item(st, page, less, bounds);
 }
 
-// Checks that a repair meets the shapes a sound tree gives it.
+// Checks that a repair meets the shapes a tree gives it. A child may hold
+// fewer than 17 items, and a neighbour fewer than 18, where a station was
+// stopped before it repaired them.
 bool repair_shape_ok(const idx_page& child, const idx_page& neighbour) {
-    return child.count == ENG_ORDER - 1 && neighbour.count >= ENG_ORDER &&
-           child.leaf() == neighbour.leaf();
+    return child.count < ENG_ORDER && child.leaf() == neighbour.leaf();
 }
 
-// Child `at` of the parent holds 17 items: borrow from a neighbour or merge
-// with it.
-void repair(delete_state& st, int32_t parent_page, int at) {
-    idx_page* pp = idx_get_page(st.index, parent_page);
+// The parent (with its changes) goes to disk after the page that gained
+// items and before the one that lost them; a root left without items is
+// not written: the tree shrinks to its only child.
+void store_parent(delete_state& st, int32_t parent_page, const idx_page& parent,
+                  int32_t survivor) {
+    if (parent.count == 0 && parent_page == st.index->root) {
+        st.collapse = true;
+        st.new_root = survivor;
+        return;
+    }
+    idx_store_page(st.index, parent_page, parent);
+}
+
+// Child `at` of the parent holds fewer than 18 items (17 but after a
+// station was stopped): borrow from a neighbour or merge with it.
+void repair(delete_state& st, int32_t parent_page, int at, const idx_bounds& bounds) {
+    idx_page* pp = idx_get_page_within(st.index, parent_page, bounds);
     if (pp == nullptr) return;
     idx_page parent = *pp;
-    const int32_t child_page = parent.items[at].child;
-    idx_page* cp = idx_get_page(st.index, child_page);
-    if (cp == nullptr) return;
-    idx_page child = *cp;
-    if (parent.count == 0) {
+    if (parent.count == 0 || at > parent.count) {
         idx_damaged(st.index, parent_page);
         return;
     }
+    const int32_t child_page = parent.items[at].child;
+    idx_page* cp = idx_get_page_within(st.index, child_page, idx_child_bounds(parent, at, bounds));
+    if (cp == nullptr) return;
+    idx_page child = *cp;
     const bool right_side = at < parent.count;
-    const int32_t neighbour_page = parent.items[right_side ? at + 1 : at - 1].child;
-    idx_page* np = idx_get_page(st.index, neighbour_page);
+    const int side = right_side ? at + 1 : at - 1;
+    const int32_t neighbour_page = parent.items[side].child;
+    idx_page* np =
+        idx_get_page_within(st.index, neighbour_page, idx_child_bounds(parent, side, bounds));
     if (np == nullptr) return;
     idx_page neighbour = *np;
     if (!repair_shape_ok(child, neighbour)) {
@@ -121,102 +153,111 @@ void repair(delete_state& st, int32_t parent_page, int at) {
         return;
     }
     const size_t item = sizeof(idx_item);
+    const int c = child.count;
+    const int m = neighbour.count;
+    const int k = (m - c) / 2;  // items to borrow; none: merge
     if (right_side) {
-        const int k = (neighbour.count - (ENG_ORDER - 1)) / 2;
-        child.items[ENG_ORDER] = parent.items[at + 1];
-        child.items[ENG_ORDER].child = neighbour.leftmost();
+        child.items[c + 1] = parent.items[at + 1];
+        child.items[c + 1].child = neighbour.leftmost();
         if (k > 0) {
-            std::memcpy(&child.items[ENG_ORDER + 1], &neighbour.items[1], item * (k - 1));
+            std::memcpy(&child.items[c + 2], &neighbour.items[1], item * static_cast<size_t>(k - 1));
             parent.items[at + 1] = neighbour.items[k];
             parent.items[at + 1].child = neighbour_page;
             neighbour.items[0].child = neighbour.items[k].child;
             std::memmove(&neighbour.items[1], &neighbour.items[k + 1],
-                         item * static_cast<size_t>(neighbour.count - k));
-            neighbour.count = static_cast<uint8_t>(neighbour.count - k);
-            child.count = static_cast<uint8_t>(ENG_ORDER - 1 + k);
+                         item * static_cast<size_t>(m - k));
+            neighbour.count = static_cast<uint8_t>(m - k);
+            child.count = static_cast<uint8_t>(c + k);
             st.underflow = false;
+            idx_store_page(st.index, child_page, child);
+            idx_store_page(st.index, parent_page, parent);
             idx_store_page(st.index, neighbour_page, neighbour);
         } else {
-            std::memcpy(&child.items[ENG_ORDER + 1], &neighbour.items[1],
-                        item * neighbour.count);
-            child.count = static_cast<uint8_t>(ENG_ORDER + neighbour.count);
+            std::memcpy(&child.items[c + 2], &neighbour.items[1], item * static_cast<size_t>(m));
+            child.count = static_cast<uint8_t>(c + 1 + m);
             std::memmove(&parent.items[at + 1], &parent.items[at + 2],
                          item * static_cast<size_t>(parent.count - at - 1));
             --parent.count;
-            idx_free_page(st.index, neighbour_page);
             st.underflow = parent.count < ENG_ORDER;
-        }
-        idx_store_page(st.index, child_page, child);
-    } else {
-        const int n = neighbour.count + 1;
-        const int k = (n - ENG_ORDER) / 2;
-        if (k > 0) {
-            std::memmove(&child.items[1 + k], &child.items[1], item * child.count);
-            child.items[k] = parent.items[at];
-            child.items[k].child = child.leftmost();
-            std::memcpy(&child.items[1], &neighbour.items[n - k + 1], item * (k - 1));
-            child.items[0].child = neighbour.items[n - k].child;
-            parent.items[at] = neighbour.items[n - k];
-            parent.items[at].child = child_page;
-            neighbour.count = static_cast<uint8_t>(n - k - 1);
-            child.count = static_cast<uint8_t>(ENG_ORDER - 1 + k);
-            st.underflow = false;
             idx_store_page(st.index, child_page, child);
-        } else {
-            neighbour.items[n] = parent.items[at];
-            neighbour.items[n].child = child.leftmost();
-            std::memcpy(&neighbour.items[n + 1], &child.items[1], item * child.count);
-            neighbour.count = static_cast<uint8_t>(n + child.count);
-            --parent.count;
-            idx_free_page(st.index, child_page);
-            st.underflow = parent.count < ENG_ORDER;
+            store_parent(st, parent_page, parent, child_page);
+            idx_free_page(st.index, neighbour_page);
         }
-        idx_store_page(st.index, neighbour_page, neighbour);
+        return;
     }
-    idx_store_page(st.index, parent_page, parent);
+    const int n = m + 1;
+    if (k > 0) {
+        std::memmove(&child.items[1 + k], &child.items[1], item * static_cast<size_t>(c));
+        child.items[k] = parent.items[at];
+        child.items[k].child = child.leftmost();
+        std::memcpy(&child.items[1], &neighbour.items[n - k + 1], item * static_cast<size_t>(k - 1));
+        child.items[0].child = neighbour.items[n - k].child;
+        parent.items[at] = neighbour.items[n - k];
+        parent.items[at].child = child_page;
+        neighbour.count = static_cast<uint8_t>(n - k - 1);
+        child.count = static_cast<uint8_t>(c + k);
+        st.underflow = false;
+        idx_store_page(st.index, child_page, child);
+        idx_store_page(st.index, parent_page, parent);
+        idx_store_page(st.index, neighbour_page, neighbour);
+    } else {
+        neighbour.items[n] = parent.items[at];
+        neighbour.items[n].child = child.leftmost();
+        std::memcpy(&neighbour.items[n + 1], &child.items[1], item * static_cast<size_t>(c));
+        neighbour.count = static_cast<uint8_t>(n + c);
+        --parent.count;
+        st.underflow = parent.count < ENG_ORDER;
+        idx_store_page(st.index, neighbour_page, neighbour);
+        store_parent(st, parent_page, parent, neighbour_page);
+        idx_free_page(st.index, child_page);
+    }
 }
 
 // Replaces item `at` of page `holder` by the greatest key below it: walks
-// from `page` always into the child of the last item down to a leaf.
-void predecessor_walk(delete_state& st, int32_t holder, int at, int32_t page, int depth) {
-    idx_page* p = fetch_at_depth(st.index, page, depth);
+// from `page` always into the child of the last item down to a leaf. The
+// holder is written before the leaf gives the key up.
+void predecessor_walk(delete_state& st, int32_t holder, int at, const idx_bounds& holder_bounds,
+                      int32_t page, int depth, const idx_bounds& bounds) {
+    idx_page* p = fetch_at_depth(st.index, page, depth, bounds);
     if (p == nullptr) return;
     const int32_t child = p->items[p->count].child;
     if (child != 0) {
-        predecessor_walk(st, holder, at, child, depth + 1);
+        predecessor_walk(st, holder, at, holder_bounds, child, depth + 1,
+                         idx_child_bounds(*p, p->count, bounds));
         if (latched() || !st.underflow) return;
-        p = idx_get_page(st.index, page);
-        if (p != nullptr) repair(st, page, p->count);
+        p = idx_get_page_within(st.index, page, bounds);
+        if (p != nullptr) repair(st, page, p->count, bounds);
         return;
     }
     if (p->count == 0) {
         idx_damaged(st.index, page);
         return;
     }
-    idx_item last = p->items[p->count];
-    --p->count;
-    st.underflow = p->count < ENG_ORDER;
-    idx_page_changed(st.index, page);
-    idx_page* h = idx_get_page(st.index, holder);
+    idx_page leaf = *p;
+    idx_item last = leaf.items[leaf.count];
+    --leaf.count;
+    st.underflow = leaf.count < ENG_ORDER;
+    idx_page* h = idx_get_page_within(st.index, holder, holder_bounds);
     if (h == nullptr) return;
     last.child = h->items[at].child;
     h->items[at] = last;
     idx_page_changed(st.index, holder);
+    idx_store_page(st.index, page, leaf);
 }
 
-void delete_walk(delete_state& st, int32_t page, int depth) {
+void delete_walk(delete_state& st, int32_t page, int depth, const idx_bounds& bounds) {
     if (page == 0) {
         eng_ok = 0;
         st.underflow = false;
         return;
     }
-    idx_page* p = fetch_at_depth(st.index, page, depth);
+    idx_page* p = fetch_at_depth(st.index, page, depth, bounds);
     if (p == nullptr) return;
     int found = 0;
     int less = 0;
     if (!idx_search_page(*p, st.key, *st.record, st.index->duplicates != 0, &found, &less)) {
-        delete_walk(st, p->items[less].child, depth + 1);
-        if (!latched() && st.underflow) repair(st, page, less);
+        delete_walk(st, p->items[less].child, depth + 1, idx_child_bounds(*p, less, bounds));
+        if (!latched() && st.underflow) repair(st, page, less, bounds);
         return;
     }
     *st.record = p->items[found].record;
@@ -225,19 +266,25 @@ void delete_walk(delete_state& st, int32_t page, int depth) {
                      sizeof(idx_item) * static_cast<size_t>(p->count - found));
         --p->count;
         st.underflow = p->count < ENG_ORDER;
+        if (p->count == 0 && page == st.index->root) {
+            st.collapse = true;  // the last key: the tree becomes empty
+            st.new_root = 0;
+            return;
+        }
         idx_page_changed(st.index, page);
         return;
     }
-    predecessor_walk(st, page, found, p->items[found - 1].child, depth + 1);
-    if (!latched() && st.underflow) repair(st, page, found - 1);
+    predecessor_walk(st, page, found, bounds, p->items[found - 1].child, depth + 1,
+                     idx_child_bounds(*p, found - 1, bounds));
+    if (!latched() && st.underflow) repair(st, page, found - 1, bounds);
 }
 
 }  // namespace
 
 void idx_add_step(idx_file_block* index, int32_t record, const char* key) {
-    add_state st{index, record, key, false, {}};
+    add_state st{index, record, key, false, {}, {}};
     eng_ok = 1;
-    add_walk(st, index->root, 0);
+    add_walk(st, index->root, 0, idx_bounds{});
     if (!latched() && st.pass_up) {
         int32_t root = 0;
         idx_page* page = idx_new_page(index, &root);
@@ -249,20 +296,25 @@ void idx_add_step(idx_file_block* index, int32_t record, const char* key) {
             idx_page_changed(index, root);
         }
     }
+    for (auto it = st.pending.rbegin(); it != st.pending.rend() && !latched(); ++it) {
+        idx_store_page(index, it->number, it->content);
+    }
     index->path_depth = 0;
 }
 
 void idx_delete_step(idx_file_block* index, int32_t* record, const char* key) {
-    delete_state st{index, record, key, false};
+    delete_state st{index, record, key, false, false, 0};
     eng_ok = 1;
-    delete_walk(st, index->root, 0);
-    if (!latched() && st.underflow) {
-        idx_page* root = idx_get_page(index, index->root);
-        if (root != nullptr && root->count == 0) {
-            int32_t old_root = index->root;
-            index->root = root->leftmost();
-            idx_free_page(index, old_root);
+    delete_walk(st, index->root, 0, idx_bounds{});
+    if (!latched() && st.collapse) {
+        // STATUS names the new root before the old one goes on the free chain.
+        const int32_t old_root = index->root;
+        index->root = st.new_root;
+        if (eng_shared_mode) {
+            index->file.status.root_page = index->root;
+            rec_write_header(&index->file);
         }
+        idx_free_page(index, old_root);
     }
     idx_release_freed(index);
     index->path_depth = 0;

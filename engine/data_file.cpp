@@ -1,5 +1,6 @@
 #include "engine/data_file.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/engine_state.h"
@@ -33,12 +34,31 @@ void fail(rec_file_block* block, int16_t code, int32_t record) {
     eng_check_error(block, record);
 }
 
+// Where each handle's file position stands after the engine's last seek or
+// transfer on it (-1: not known). In exclusive mode nothing else moves it,
+// so a transfer that starts where the last one ended (records appended one
+// after another) needs no seek. Shared mode always seeks.
+std::array<int64_t, DOS_MAX_HANDLES + 1> handle_position = [] {
+    std::array<int64_t, DOS_MAX_HANDLES + 1> positions{};
+    positions.fill(-1);
+    return positions;
+}();
+
+int64_t& position_of(int16_t handle) {
+    static int64_t outside;  // a handle outside the table: never known
+    if (handle < 0 || handle > DOS_MAX_HANDLES) return outside = -1;
+    return handle_position[static_cast<size_t>(handle)];
+}
+
 // Seeks to the byte offset, once more when the first seek fails.
 bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
     if (block->handle < FIRST_FILE_HANDLE) {
         fail(block, DOS_EHANDLE, record);
         return false;
     }
+    int64_t& known = position_of(block->handle);
+    if (!eng_shared_mode && known == offset) return true;
+    known = -1;
     int64_t position = 0;
     uint16_t code = dos_seek(block->handle, offset, DOS_SEEK_SET, &position);
     if (code != 0) code = dos_seek(block->handle, offset, DOS_SEEK_SET, &position);
@@ -47,6 +67,7 @@ bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
         fail(block, static_cast<int16_t>(code), record);
         return false;
     }
+    known = offset;
     return true;
 }
 
@@ -70,6 +91,8 @@ void transfer(rec_file_block* block, int64_t offset, int32_t record, void* read_
     uint32_t done = 0;
     uint16_t code = writing ? dos_write(block->handle, write_from, count, &done)
                             : dos_read(block->handle, read_into, count, &done);
+    int64_t& known = position_of(block->handle);
+    known = code == 0 && done == count ? offset + count : -1;
     if (code != 0) {
         fail(block, transfer_error(code, writing), record);
     } else if (done != count) {
@@ -103,7 +126,10 @@ int16_t move_handle(int16_t handle) {
 // the retry of a lock conflict opens anew, and must not leave one handle
 // behind per try.
 void drop_handle(rec_file_block* block) {
-    if (block->handle >= FIRST_FILE_HANDLE) dos_close(block->handle);
+    if (block->handle >= FIRST_FILE_HANDLE) {
+        position_of(block->handle) = -1;
+        dos_close(block->handle);
+    }
     block->handle = -1;
 }
 
@@ -211,7 +237,9 @@ int64_t file_bytes(rec_file_block* block) {
         return -1;
     }
     int64_t length = 0;
+    position_of(block->handle) = -1;
     uint16_t code = dos_seek(block->handle, 0, DOS_SEEK_END, &length);
+    if (code == 0) position_of(block->handle) = length;
     if (code != 0) {
         fail(block, static_cast<int16_t>(eng_shared_mode ? int{ENG_E_READ} : int{code}), 0);
         return -1;
@@ -320,6 +348,7 @@ void rec_make_step(rec_file_block* block, const char* name, int32_t record_lengt
         return;
     }
     block->handle = move_handle(handle);
+    position_of(block->handle) = -1;
     block->status = {ENG_END_OF_CHAIN, 0, 0, 0, record_length};
     uint8_t* scratch = eng_scratch();
     std::memset(scratch, 0, static_cast<size_t>(record_length));
@@ -349,6 +378,7 @@ void rec_open_step(rec_file_block* block, const char* name, int32_t record_lengt
         return;
     }
     block->handle = move_handle(handle);
+    position_of(block->handle) = -1;
     eng_ok = 1;
     rec_reload_header(block);
     if (latched()) {
@@ -375,6 +405,7 @@ void rec_close_step(rec_file_block* block, bool commit_only) {
         rec_write_header(block);
     }
     if (latched()) return;
+    if (!commit_only) position_of(block->handle) = -1;
     uint16_t code = commit_only ? dos_commit(block->handle) : dos_close(block->handle);
     if (code != 0) {
         fail(block, static_cast<int16_t>(code), 0);

@@ -62,6 +62,8 @@ void rec_open_step(rec_file_block* block, const char* name, int32_t record_lengt
                    int16_t size_error);
 void rec_close_step(rec_file_block* block, bool commit_only);
 // One record: seek and read (write) record_length bytes at n x record length.
+// In exclusive mode the seek is left out when the handle already stands
+// there after the engine's last transfer on it (nothing else moves it).
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer);
 void rec_write_raw(rec_file_block* block, int32_t record, const void* buffer);
 // Shared mode: re-read the STATUS record into the image and recount the

@@ -155,7 +155,7 @@ struct tree_walk {
         broken = true;
     }
 
-    void visit(int32_t page, int depth, bool root) {
+    void visit(int32_t page, int depth, bool root, const idx_bounds& bounds) {
         if (broken) return;
         if (depth >= ENG_PATH_DEPTH) return damaged("tree deeper than the search path");
         if (page < 1 || page >= file.records) return damaged("child page " + std::to_string(page) + " outside the file");
@@ -167,17 +167,25 @@ struct tree_walk {
         if (!idx_decode_page(file.record(page), limits, eng_profile_active->key_form, &p)) {
             return damaged("page " + std::to_string(page) + " not sound (count, child, key or order)");
         }
-        if (!root && p.count < ENG_ORDER) {
-            return damaged("page " + std::to_string(page) + " holds " + std::to_string(p.count) + " items");
+        if (int stale = idx_clip_page(&p, bounds, spec.duplicates); stale > 0) {
+            check.problem(chk_kind::stale_items, name + ": page " + std::to_string(page) + " holds " +
+                                                     std::to_string(stale) +
+                                                     " items beyond its separators");
         }
-        if (root && p.count == 0) return damaged("root page " + std::to_string(page) + " is empty");
+        if (p.count == 0) {
+            return damaged((root ? "root page " : "page ") + std::to_string(page) + " is empty");
+        }
+        if (!root && p.count < ENG_ORDER) {
+            check.problem(chk_kind::underfull_page, name + ": page " + std::to_string(page) +
+                                                        " holds " + std::to_string(p.count) + " items");
+        }
         if (p.leaf()) {
             if (leaf_depth < 0) leaf_depth = depth;
             if (leaf_depth != depth) return damaged("leaves at different depths");
         }
         for (int i = 0; i <= p.count; ++i) {
             if (i > 0) keys.push_back({p.items[i].key, p.items[i].record});
-            if (!p.leaf()) visit(p.items[i].child, depth + 1, false);
+            if (!p.leaf()) visit(p.items[i].child, depth + 1, false, idx_child_bounds(p, i, bounds));
         }
     }
 };
@@ -202,6 +210,8 @@ const char* chk_kind_name(chk_kind kind) {
     case chk_kind::leaked_record: return "leaked record";
     case chk_kind::index_damaged: return "index damaged";
     case chk_kind::orphan_page: return "orphan page";
+    case chk_kind::underfull_page: return "under-full page";
+    case chk_kind::stale_items: return "stale items";
     case chk_kind::orphan_key: return "orphan key";
     case chk_kind::missing_key: return "missing key";
     }
@@ -249,7 +259,7 @@ chk_report chk_check_files(const std::string& data_name, int record_length,
         tree_walk walk{check, spec.name, file, spec, on_chain,
                        std::vector<bool>(static_cast<size_t>(file.records), false), {}, -1, false};
         const int32_t root = file.status.root_page;
-        if (root != 0) walk.visit(root, 0, true);
+        if (root != 0) walk.visit(root, 0, true, idx_bounds{});
         for (size_t i = 1; i < walk.keys.size() && !walk.broken; ++i) {
             if (!in_order(walk.keys[i - 1], walk.keys[i], spec.duplicates)) {
                 walk.damaged("keys out of order at \"" + walk.keys[i].key + "\"");

@@ -5,7 +5,9 @@
 // record; a STATUS record count beyond the file, whose records were lost)
 // need file recovery; leaked records (deleted but not on the chain)
 // only waste space; every index problem is repaired by rebuilding the
-// index.
+// index. Orphan pages, under-full pages and stale items are what a station
+// stopped part-way through a key change leaves: the engine works on with
+// them, and its next changes there tidy the pages.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,9 @@ enum class chk_kind : uint8_t {
     leaked_record,  // a deleted record that is not on the free chain
     index_damaged,  // tree structure, STATUS or free chain of an index not sound
     orphan_page,    // an index page neither in the tree nor on the free chain
+    underfull_page, // a page below 18 items, left by a station stopped before it repaired it
+    stale_items,    // items beyond a page's separators, left by a split, merge or
+                    // borrow cut short; the engine ignores them
     orphan_key,     // a key naming a record that is not live
     missing_key,    // a live record whose key is not in the index
 };

@@ -26,16 +26,21 @@ bool root_ok(const idx_file_block* index) {
 
 // Adds a path entry; false (index damaged) when the path is full: a tree of
 // order 18 is never that deep, so the pages must form a cycle or a chain.
-bool push(idx_file_block* index, int32_t page, int32_t item) {
+bool push(idx_file_block* index, int32_t page, int32_t item, const idx_bounds& bounds) {
     if (index->path_depth >= ENG_PATH_DEPTH) {
         idx_damaged(index, page);
         return false;
     }
-    index->path[index->path_depth++] = {page, item};
+    index->path[index->path_depth++] = {page, item, bounds};
     return true;
 }
 
 idx_path_entry& top(idx_file_block* index) { return index->path[index->path_depth - 1]; }
+
+// The page of the last path entry, fetched again.
+idx_page* top_page(idx_file_block* index) {
+    return idx_get_page_within(index, top(index).page, top(index).bounds);
+}
 
 void give(const idx_item& item, int32_t* record, char* key) {
     *record = item.record;
@@ -50,9 +55,10 @@ void locate(idx_file_block* index, int32_t* record, const char* key) {
     eng_ok = 0;
     index->path_depth = 0;
     int32_t page = index->root;
+    idx_bounds bounds{};
     while (page != 0) {
-        if (!push(index, page, 0)) return;
-        idx_page* p = idx_get_page(index, page);
+        if (!push(index, page, 0, bounds)) return;
+        idx_page* p = idx_get_page_within(index, page, bounds);
         if (p == nullptr) return;
         int found = 0;
         int less = 0;
@@ -64,6 +70,7 @@ void locate(idx_file_block* index, int32_t* record, const char* key) {
         }
         top(index).item = less;
         page = p->items[less].child;
+        bounds = idx_child_bounds(*p, less, bounds);
     }
     while (index->path_depth > 1 && top(index).item == 0) --index->path_depth;
     if (index->path_depth == 1 && top(index).item == 0) index->path_depth = 0;
@@ -71,23 +78,27 @@ void locate(idx_file_block* index, int32_t* record, const char* key) {
 
 void next_step(idx_file_block* index, int32_t* record, char* key) {
     int32_t page = index->root;
+    idx_bounds bounds{};
     if (index->path_depth > 0) {
-        idx_page* p = idx_get_page(index, top(index).page);
+        idx_page* p = top_page(index);
         if (p == nullptr) return;
+        if (top(index).item > p->count) top(index).item = p->count;  // changed meanwhile
         page = p->items[top(index).item].child;
+        bounds = idx_child_bounds(*p, top(index).item, top(index).bounds);
     }
     while (page != 0) {
-        if (!push(index, page, 0)) return;
-        idx_page* p = idx_get_page(index, page);
+        if (!push(index, page, 0, bounds)) return;
+        idx_page* p = idx_get_page_within(index, page, bounds);
         if (p == nullptr) return;
         page = p->leftmost();
+        bounds = idx_child_bounds(*p, 0, bounds);
     }
     if (index->path_depth != 0) {
-        idx_page* p = idx_get_page(index, top(index).page);
+        idx_page* p = top_page(index);
         if (p == nullptr) return;
         while (index->path_depth > 1 && top(index).item >= p->count) {
             --index->path_depth;
-            p = idx_get_page(index, top(index).page);
+            p = top_page(index);
             if (p == nullptr) return;
         }
         if (top(index).item >= p->count) {
@@ -102,8 +113,9 @@ void next_step(idx_file_block* index, int32_t* record, char* key) {
 
 void prev_step(idx_file_block* index, int32_t* record, char* key) {
     int32_t page = index->root;
+    idx_bounds bounds{};
     if (index->path_depth > 0) {
-        idx_page* p = idx_get_page(index, top(index).page);
+        idx_page* p = top_page(index);
         if (p == nullptr) return;
         if (top(index).item > p->count) top(index).item = p->count;  // changed meanwhile
         if (top(index).item < 1) {
@@ -113,19 +125,21 @@ void prev_step(idx_file_block* index, int32_t* record, char* key) {
         }
         --top(index).item;
         page = p->items[top(index).item].child;
+        bounds = idx_child_bounds(*p, top(index).item, top(index).bounds);
     }
     while (page != 0) {
-        idx_page* p = idx_get_page(index, page);
+        idx_page* p = idx_get_page_within(index, page, bounds);
         if (p == nullptr) return;
-        if (!push(index, page, p->count)) return;
+        if (!push(index, page, p->count, bounds)) return;
         page = p->items[p->count].child;
+        bounds = idx_child_bounds(*p, p->count, bounds);
     }
     while (index->path_depth > 1 && top(index).item == 0) --index->path_depth;
     if (index->path_depth != 0) {
         if (top(index).item == 0) {
             index->path_depth = 0;
         } else {
-            idx_page* p = idx_get_page(index, top(index).page);
+            idx_page* p = top_page(index);
             if (p == nullptr) return;
             if (top(index).item > p->count) {
                 index->path_depth = 0;

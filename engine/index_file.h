@@ -9,11 +9,13 @@
 #include <cstdint>
 
 #include "engine/data_file.h"
+#include "engine/index_page.h"
 #include "engine/limits.h"
 
 struct idx_path_entry {
     int32_t page;
-    int32_t item;   // item index last passed; 0 = left of item 1
+    int32_t item;        // item index last passed; 0 = left of item 1
+    idx_bounds bounds;   // the keys the page lies between (from the pages above)
 };
 
 // The index control block: owned by the caller, filled by make and open.

@@ -4,15 +4,19 @@
 
 namespace {
 
+// Written out byte by byte so that the compiler makes one move of each.
 void put32(uint8_t* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+    out[0] = static_cast<uint8_t>(v);
+    out[1] = static_cast<uint8_t>(v >> 8);
+    out[2] = static_cast<uint8_t>(v >> 16);
+    out[3] = static_cast<uint8_t>(v >> 24);
 }
 
 int32_t get32(const uint8_t* in) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(v);
+    return static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
+                                static_cast<uint32_t>(in[2]) << 16 |
+                                static_cast<uint32_t>(in[3]) << 24);
 }
 
 void encode_key(const char* key, int key_length, eng_key_form form, uint8_t* out) {
@@ -41,7 +45,7 @@ bool decode_key(const uint8_t* in, int key_length, eng_key_form form, char* key)
         length = static_cast<size_t>(static_cast<const uint8_t*>(end) - in);
     }
     std::memcpy(key, text, length);
-    std::memset(key + length, 0, ENG_SLOT_KEY_BYTES - length);
+    key[length] = '\0';  // the bytes after the end carry no meaning
     return true;
 }
 
@@ -89,13 +93,10 @@ bool idx_decode_page(const uint8_t* in, const idx_page_limits& limits, eng_key_f
 }
 
 int idx_compare(const char* key, int32_t record, const idx_item& item, bool duplicates) {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(key);
-    const unsigned char* b = reinterpret_cast<const unsigned char*>(item.key);
-    while (*a != 0 && *a == *b) {
-        ++a;
-        ++b;
-    }
-    if (*a != *b) return *a < *b ? -1 : 1;
+    // strcmp compares as unsigned bytes up to the first difference or the
+    // common end.
+    const int c = std::strcmp(key, item.key);
+    if (c != 0) return c < 0 ? -1 : 1;
     if (!duplicates || record == item.record) return 0;
     return record < item.record ? -1 : 1;
 }
@@ -118,6 +119,42 @@ bool idx_search_page(const idx_page& page, const char* key, int32_t record, bool
     }
     *less = right;
     return false;
+}
+
+int idx_clip_page(idx_page* page, const idx_bounds& bounds, bool duplicates) {
+    int low = 0;
+    if (bounds.has_low) {
+        while (low < page->count &&
+               idx_compare(page->items[low + 1].key, page->items[low + 1].record, bounds.low,
+                           duplicates) <= 0) {
+            ++low;
+        }
+    }
+    int high = page->count;
+    if (bounds.has_high) {
+        while (high > low && idx_compare(page->items[high].key, page->items[high].record,
+                                         bounds.high, duplicates) >= 0) {
+            --high;
+        }
+    }
+    if (low == 0 && high == page->count) return 0;
+    const int dropped = page->count - (high - low);
+    if (low > 0) {
+        page->items[0].child = page->items[low].child;
+        std::memmove(&page->items[1], &page->items[low + 1],
+                     sizeof(idx_item) * static_cast<size_t>(high - low));
+    }
+    page->count = static_cast<uint8_t>(high - low);
+    return dropped;
+}
+
+idx_bounds idx_child_bounds(const idx_page& page, int r, const idx_bounds& bounds) {
+    idx_bounds child{};
+    child.has_low = r >= 1 || bounds.has_low;
+    if (child.has_low) child.low = r >= 1 ? page.items[r] : bounds.low;
+    child.has_high = r < page.count || bounds.has_high;
+    if (child.has_high) child.high = r < page.count ? page.items[r + 1] : bounds.high;
+    return child;
 }
 
 void idx_cut_key(char* key, int key_length) {

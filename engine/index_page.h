@@ -46,6 +46,28 @@ void idx_encode_page(const idx_page& page, int key_length, eng_key_form form, ui
 bool idx_decode_page(const uint8_t* in, const idx_page_limits& limits, eng_key_form form,
                      idx_page* page);
 
+// The keys a page must lie strictly between, taken from the pages above it
+// on the way down (none at the root). Items at or beyond them are
+// leftovers of a change cut short: a split, merge or borrow writes the page
+// that gains items before the parent that moves the separator, and the
+// parent before the page that loses them, so that a station stopped
+// between two writes leaves each item reachable once within its bounds.
+// Pages are sorted, so such leftovers stand only at the ends.
+// Value-initialise it ({}): no bounds.
+struct idx_bounds {
+    bool has_low;
+    bool has_high;
+    idx_item low;
+    idx_item high;
+};
+
+// Drops the items at or below the low bound (the last one dropped lends
+// its child as the leftmost) and those at or above the high bound; returns
+// how many were dropped.
+int idx_clip_page(idx_page* page, const idx_bounds& bounds, bool duplicates);
+// The bounds of the child of item r of a page that lies within `bounds`.
+idx_bounds idx_child_bounds(const idx_page& page, int r, const idx_bounds& bounds);
+
 // Key comparison: unsigned bytes up to the first difference or the common
 // end; equal texts then compare by data record number when duplicates are
 // kept. -1, 0 or +1.

@@ -104,6 +104,12 @@ idx_page* idx_get_page(idx_file_block* index, int32_t page) {
     return &slots[slot].page;
 }
 
+idx_page* idx_get_page_within(idx_file_block* index, int32_t page, const idx_bounds& bounds) {
+    idx_page* p = idx_get_page(index, page);
+    if (p != nullptr) idx_clip_page(p, bounds, index->duplicates != 0);
+    return p;
+}
+
 idx_page* idx_new_page(idx_file_block* index, int32_t* page) {
     if (latched()) return nullptr;
     int slot = take_slot();

@@ -20,6 +20,10 @@ void idx_cache_init(int slots);
 // Page n of the index, checked as it is read; null (error raised) when it
 // cannot be read or is damaged.
 idx_page* idx_get_page(idx_file_block* index, int32_t page);
+// As idx_get_page, for a page reached from the pages above it: items
+// outside the bounds, left by a change cut short, are dropped from the
+// cached copy.
+idx_page* idx_get_page_within(idx_file_block* index, int32_t page, const idx_bounds& bounds);
 // A new page from the index file's free chain or appended; the caller fills
 // it. Null on error.
 idx_page* idx_new_page(idx_file_block* index, int32_t* page);

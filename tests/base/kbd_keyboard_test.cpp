@@ -128,23 +128,8 @@ TEST_F(Keyboard, FlushDropsWaitingKeys) {
     EXPECT_EQ(kbd_poll_hook(), 0);
 }
 
-// Runs body in a child process and gives its exit code and, when it ended
-// as a headless run whose script is used up, the final screen's rows.
 int in_child(const std::function<void()>& body, std::vector<std::string>* final_rows) {
-    const std::string dir = test_env_dir() + "/child";
-    std::filesystem::create_directories(dir);
-    std::filesystem::remove(dir + "/final.txt");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QK_SCREEN", dir.c_str(), 1);
-        body();
-        _exit(99);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream dump(dir + "/final.txt");
-    for (std::string line; std::getline(dump, line);) final_rows->push_back(line);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return test_env_in_child(body, final_rows);
 }
 
 TEST_F(Keyboard, WaitsThatPollForAKeyEndAHeadlessRunWhoseScriptIsUsedUp) {

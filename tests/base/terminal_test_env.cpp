@@ -1,5 +1,6 @@
 #include "tests/base/terminal_test_env.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -46,4 +47,21 @@ std::string test_env_tones() {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+int test_env_in_child(const std::function<void()>& body, std::vector<std::string>* final_rows) {
+    const std::string dir = test_env_dir() + "/child";
+    std::filesystem::create_directories(dir);
+    std::filesystem::remove(dir + "/final.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QK_SCREEN", dir.c_str(), 1);
+        body();
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::ifstream dump(dir + "/final.txt");
+    for (std::string line; std::getline(dump, line);) final_rows->push_back(line);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

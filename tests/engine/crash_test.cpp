@@ -1,12 +1,14 @@
 // Crash safety in shared mode: a station is killed (as a power cut) right
 // after one of its writes, at points sampled over a run of adds, edits and
 // deletes that splits and merges index pages. Afterwards the files may hold
-// leaked records, orphan keys, orphan pages and missing keys, all of which
-// rebuilding the indexes repairs; never a live record on the free chain, a
-// damaged free chain, or a lost record that the station had finished.
+// leaked records, orphan keys, orphan pages, under-full pages, stale items
+// and missing keys, all of which rebuilding the indexes repairs; never a
+// live record on the free chain, a damaged free chain or index, or a lost
+// record that the station had finished.
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <random>
 
 #include "engine_fixture.h"
@@ -166,6 +168,7 @@ TEST_F(Crash, KilledAfterAnyWriteLosesNoFinishedRecordAndNeverHandsOneOutTwice) 
             chk_report report = chk_check_files("D:\\STN.DAT", STATION_RECORD, station_indexes());
             for (const chk_problem& p : report.problems) {
                 EXPECT_NE(p.kind, chk_kind::data_damaged) << p.text;
+                EXPECT_NE(p.kind, chk_kind::index_damaged) << p.text;
             }
             // Every record the station had finished is there as it left it.
             rec_file_block f{};
@@ -185,6 +188,252 @@ TEST_F(Crash, KilledAfterAnyWriteLosesNoFinishedRecordAndNeverHandsOneOutTwice) 
             }
             EXPECT_EQ(eng_error_latched, 0);
             rec_close_file(&f);
+            ASSERT_FALSE(HasFailure());
+        }
+    }
+}
+
+// Rebalancing cut short: a station is killed after each single write of a
+// key change that splits, merges or borrows. Afterwards the index is used
+// as it lies: every key is found, a walk both ways gives each key once in
+// order, and further changes work; the checker reports at worst under-full
+// pages, stale items and orphan pages, never a damaged index.
+namespace {
+
+constexpr int RB_K = 10;
+
+std::string rb_key(int n, const char* suffix = "") {
+    char key[24];
+    std::snprintf(key, sizeof key, "%08d%s", n, suffix);
+    return key;
+}
+
+struct rebalance_case {
+    const char* what;
+    std::vector<std::string> keys;   // added in order to shape the tree
+    bool add;                        // the change: add or delete this key
+    std::string key;
+    int pages;                       // pages it adds to the tree (< 0: takes away)
+};
+
+class Rebalance : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        reset_engine(true);
+    }
+    static std::vector<chk_index_spec> spec() { return {{"D:\\RB.K1", RB_K, false, -1}}; }
+
+    void make(const std::vector<std::string>& keys) {
+        idx_file_block ix{};
+        idx_make(&ix, "D:\\RB.K1", RB_K, 0);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            char k[ENG_SLOT_KEY_BYTES];
+            std::snprintf(k, sizeof k, "%s", keys[i].c_str());
+            idx_add_key(&ix, static_cast<int32_t>(i + 1), k);
+        }
+        idx_close(&ix);
+        ASSERT_EQ(eng_error_latched, 0);
+    }
+    // The change in a station of its own; its end code, 128 + signal when
+    // killed. *writes: the writes it made.
+    int change(const rebalance_case& c, uint32_t kill_after, uint32_t* writes) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        pid_t pid = fork_station([&] {
+            close(fds[0]);
+            idx_file_block ix{};
+            idx_open(&ix, "D:\\RB.K1", RB_K, 0);
+            if (!eng_ok) return 10;
+            dos_fault_plan plan{};
+            plan.kill_after_write = kill_after;
+            dos_fault_set(&plan);
+            char k[ENG_SLOT_KEY_BYTES];
+            std::snprintf(k, sizeof k, "%s", c.key.c_str());
+            int32_t n = 9999;
+            if (c.add) {
+                idx_add_key(&ix, n, k);
+            } else {
+                idx_delete_key(&ix, &n, k);
+            }
+            if (eng_error_latched != 0 || !eng_ok) return 11;
+            uint32_t w = dos_fault_writes();
+            if (write(fds[1], &w, sizeof w) != static_cast<ssize_t>(sizeof w)) return 12;
+            dos_fault_set(nullptr);
+            idx_close(&ix);
+            return 0;
+        });
+        close(fds[1]);
+        uint32_t w = 0;
+        if (read(fds[0], &w, sizeof w) == static_cast<ssize_t>(sizeof w) && writes != nullptr) *writes = w;
+        close(fds[0]);
+        return wait_station(pid);
+    }
+    // Every key of the model is found, no other; walks both ways give the
+    // model in order.
+    void expect_index_is(idx_file_block* ix, const std::set<std::string>& model,
+                         const std::string& absent) {
+        char k[ENG_SLOT_KEY_BYTES];
+        int32_t n = 0;
+        for (const std::string& key : model) {
+            std::snprintf(k, sizeof k, "%s", key.c_str());
+            idx_find_key(ix, &n, k);
+            EXPECT_TRUE(eng_ok) << "key " << key << " not found";
+        }
+        if (!absent.empty()) {
+            std::snprintf(k, sizeof k, "%s", absent.c_str());
+            idx_find_key(ix, &n, k);
+            EXPECT_FALSE(eng_ok) << "key " << absent << " found";
+        }
+        std::vector<std::string> forward;
+        std::vector<std::string> backward;
+        idx_reset_position(ix);
+        for (size_t i = 0; i <= model.size() + 1; ++i) {
+            idx_next_key(ix, &n, k);
+            if (!eng_ok) break;
+            forward.push_back(k);
+        }
+        idx_reset_position(ix);
+        for (size_t i = 0; i <= model.size() + 1; ++i) {
+            idx_prev_key(ix, &n, k);
+            if (!eng_ok) break;
+            backward.insert(backward.begin(), k);
+        }
+        const std::vector<std::string> want(model.begin(), model.end());
+        EXPECT_TRUE(forward == want) << "forward walk of " << forward.size() << " keys";
+        EXPECT_TRUE(backward == want) << "backward walk of " << backward.size() << " keys";
+        EXPECT_EQ(eng_error_latched, 0);
+    }
+    // What the checker may find after a cut-short change.
+    void expect_no_damage() {
+        chk_report report = chk_check_files("", 0, spec());
+        for (const chk_problem& p : report.problems) {
+            EXPECT_TRUE(p.kind == chk_kind::orphan_page || p.kind == chk_kind::underfull_page ||
+                        p.kind == chk_kind::stale_items)
+                << chk_kind_name(p.kind) << ": " << p.text;
+        }
+    }
+};
+
+std::vector<std::string> ascending(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(rb_key(i));
+    return keys;
+}
+
+std::vector<std::string> descending(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(rb_key(1000 - i));
+    return keys;
+}
+
+template <class... More>
+std::vector<std::string> joined(std::vector<std::string> keys, const More&... more) {
+    (keys.insert(keys.end(), more.begin(), more.end()), ...);
+    return keys;
+}
+
+std::vector<std::string> between(int n, int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) keys.push_back(rb_key(n, std::string(1, static_cast<char>('a' + i)).c_str()));
+    return keys;
+}
+
+}  // namespace
+
+TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
+    // Keys added in ascending order fill pages of 18, the last one up to
+    // 36: 37 keys make a root of one item over two leaves of 18, and each
+    // 19 more a leaf more, so 720 keys fill a root of 36 items over 37
+    // leaves, the last one full (the next add splits the leaf and the root,
+    // and deleting the first key of 721 merges on every level). Keys added
+    // between others grow a chosen leaf.
+    const std::vector<rebalance_case> cases{
+        {"add splitting the root leaf", ascending(36), true, rb_key(36), 2},
+        {"add splitting a leaf and the root", ascending(720), true, rb_key(720), 3},
+        {"add splitting the first leaf and the root", descending(720), true, rb_key(0), 3},
+        // 150 keys: the last leaf holds keys 114 to 149; the new key goes
+        // left of its middle, is its middle, or goes right of it.
+        {"add splitting a leaf, the new key in the left half", ascending(150), true, rb_key(120, "x"), 1},
+        {"add splitting a leaf, the new key passed up", ascending(150), true, rb_key(131, "x"), 1},
+        {"add splitting a leaf, the new key in the right half", ascending(150), true, rb_key(149, "x"), 1},
+        {"delete merging two leaves, the root collapsing", ascending(37), false, rb_key(0), -2},
+        {"delete merging leaves, then inner pages, then the root collapsing", ascending(721), false,
+         rb_key(0), -3},
+        {"delete merging two leaves under a root of a few items", ascending(150), false, rb_key(40), -1},
+        {"delete borrowing from the right neighbour", ascending(49), false, rb_key(3), 0},
+        {"delete borrowing from the left neighbour", joined(ascending(37), between(5, 12)), false,
+         rb_key(30), 0},
+        {"delete of an inner key, its predecessor's leaf merging", ascending(37), false, rb_key(18), -2},
+        {"delete of an inner key, its predecessor's leaf borrowing", ascending(49), false, rb_key(18), 0},
+    };
+    for (const rebalance_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(c.keys);
+        const std::vector<uint8_t> before = bytes("RB.K1");
+        std::set<std::string> model(c.keys.begin(), c.keys.end());
+        ASSERT_EQ(model.size(), c.keys.size());
+        const int pages_before = chk_check_files("", 0, spec()).indexes[0].pages;
+
+        uint32_t writes = 0;
+        ASSERT_EQ(change(c, 0, &writes), 0);
+        chk_report done = chk_check_files("", 0, spec());
+        EXPECT_TRUE(done.sound()) << check_problems("", 0, spec());
+        // The case does what it says: pages split or merged, or a borrow
+        // wrote three pages (each with STATUS).
+        EXPECT_EQ(done.indexes[0].pages - pages_before, c.pages);
+        EXPECT_GE(writes, 6u);
+
+        for (uint32_t k = 1; k <= writes; ++k) {
+            SCOPED_TRACE("killed after write " + std::to_string(k) + " of " + std::to_string(writes));
+            write_bytes("RB.K1", before);
+            ASSERT_EQ(change(c, k, nullptr), 128 + SIGKILL);
+            expect_no_damage();
+
+            reset_engine(true);
+            // An engine error here ends the test program: say which first.
+            eng_fatal_hook = [] { ADD_FAILURE() << "an engine error ends the program (see QKIOERR.OR)"; };
+            idx_file_block ix{};
+            idx_open(&ix, "D:\\RB.K1", RB_K, 0);
+            ASSERT_TRUE(eng_ok);
+            // The change itself may or may not have happened.
+            std::set<std::string> now = model;
+            char key[ENG_SLOT_KEY_BYTES];
+            std::snprintf(key, sizeof key, "%s", c.key.c_str());
+            int32_t n = 0;
+            idx_find_key(&ix, &n, key);
+            if (c.add == (eng_ok != 0)) {
+                if (c.add) now.insert(c.key);
+                if (!c.add) now.erase(c.key);
+            }
+            expect_index_is(&ix, now, c.add && !now.count(c.key) ? c.key : "");
+            if (!c.add && !now.count(c.key)) expect_index_is(&ix, now, c.key);
+
+            // Further changes around the spot and everywhere: delete every
+            // other key, add new ones between.
+            int i = 0;
+            for (auto it = now.begin(); it != now.end(); ++i) {
+                if (i % 2 == 0) {
+                    ++it;
+                    continue;
+                }
+                std::snprintf(key, sizeof key, "%s", it->c_str());
+                n = 0;
+                idx_delete_key(&ix, &n, key);
+                ASSERT_TRUE(eng_ok) << "delete " << *it;
+                it = now.erase(it);
+            }
+            for (int j = 0; j < 60; ++j) {
+                std::string added = rb_key(j * 7, "n");
+                std::snprintf(key, sizeof key, "%s", added.c_str());
+                idx_add_key(&ix, 5000 + j, key);
+                ASSERT_TRUE(eng_ok) << "add " << added;
+                now.insert(added);
+            }
+            expect_index_is(&ix, now, "");
+            idx_close(&ix);
+            ASSERT_EQ(eng_error_latched, 0);
+            expect_no_damage();
             ASSERT_FALSE(HasFailure());
         }
     }
