@@ -142,6 +142,17 @@ protected:
         return lines;
     }
 
+    // Level 1 alone in its order: PATK1 of each record.
+    static std::vector<std::string> level_one_order() {
+        std::vector<std::string> out;
+        rpt_level_first(1);
+        while (rpt_levels[1].present && out.size() < 50) {
+            rpt_level_next(1);
+            out.push_back(field(RPT_PATIENT, "PATK1"));
+        }
+        return out;
+    }
+
     // The checker's report on TEMP1.IDX against PATIEN1.DAT. The sort
     // index stays open as made (only this station uses it), so it is
     // closed for the check and opened again after it.

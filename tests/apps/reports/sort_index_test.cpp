@@ -26,16 +26,6 @@ protected:
     static int32_t service(const std::string& patk1, const std::string& date, const std::string& age) {
         return add(RPT_PATIENT, {{"PATK1", patk1}, {"DR_SERVICE_DATE", date}, {"SVC_AGE", age}});
     }
-    // Level 1 in its order: PATK1 of each record.
-    static std::vector<std::string> order() {
-        std::vector<std::string> out;
-        rpt_level_first(1);
-        while (rpt_levels[1].present && out.size() < 50) {
-            rpt_level_next(1);
-            out.push_back(field(RPT_PATIENT, "PATK1"));
-        }
-        return out;
-    }
 };
 
 TEST_F(SortIndexTest, OverpaidReadsByServiceDateEqualDatesInTheOrderAdded) {
@@ -48,7 +38,7 @@ TEST_F(SortIndexTest, OverpaidReadsByServiceDateEqualDatesInTheOrderAdded) {
     rec_delete(rpt_files[RPT_PATIENT].data.get(), gone);
     ASSERT_EQ(eng_ok, 1);
     rpt_build_sort_index();
-    EXPECT_EQ(order(), (std::vector<std::string>{"ANNA", "EMIL", "CARL", "BERT"}));
+    EXPECT_EQ(level_one_order(), (std::vector<std::string>{"ANNA", "EMIL", "CARL", "BERT"}));
     EXPECT_EQ(check_sort_index(), "");
     chk_report report = sort_index_report();
     ASSERT_EQ(report.indexes.size(), 1u);
@@ -64,7 +54,7 @@ TEST_F(SortIndexTest, OverdueReadsTheLargestAgeFirst) {
     rpt_build_sort_index();
     EXPECT_EQ(rpt_level_index(1)->key_length, 6);
     // Equal ages descend too: the later record first.
-    EXPECT_EQ(order(), (std::vector<std::string>{"DORA", "BERT", "ANNA", "CARL"}));
+    EXPECT_EQ(level_one_order(), (std::vector<std::string>{"DORA", "BERT", "ANNA", "CARL"}));
     EXPECT_EQ(check_sort_index(), "");
 }
 
@@ -73,7 +63,7 @@ TEST_F(SortIndexTest, EmptyPatientFileGivesAnEmptySortIndex) {
         SCOPED_TRACE(program);
         open(program);
         rpt_build_sort_index();
-        EXPECT_EQ(order(), std::vector<std::string>{});
+        EXPECT_EQ(level_one_order(), std::vector<std::string>{});
         EXPECT_EQ(check_sort_index(), "");
         rpt_close_files();
         EXPECT_FALSE(std::filesystem::exists(root + "/TEMP1.IDX"));
@@ -91,9 +81,9 @@ TEST_F(SortIndexTest, AnEarlierRunsSortIndexIsMadeAnew) {
     rpt_close_files();
     ASSERT_TRUE(std::filesystem::exists(root + "/TEMP1.IDX"));
     open("OVERPAID");
-    EXPECT_EQ(order(), std::vector<std::string>{});
+    EXPECT_EQ(level_one_order(), std::vector<std::string>{});
     rpt_build_sort_index();
-    EXPECT_EQ(order(), std::vector<std::string>{"ANNA"});
+    EXPECT_EQ(level_one_order(), std::vector<std::string>{"ANNA"});
 }
 
 TEST_F(SortIndexTest, RecordLockedByAnotherStationGetsNoKey) {
@@ -108,7 +98,7 @@ TEST_F(SortIndexTest, RecordLockedByAnotherStationGetsNoKey) {
     rpt_build_sort_index();
     ASSERT_EQ(dos_lock(other, int64_t(locked) * RPT_PATIENT_LENGTH, 4, true), 0);
     dos_close(other);
-    EXPECT_EQ(order(), (std::vector<std::string>{"ANNA", "CARL"}));
+    EXPECT_EQ(level_one_order(), (std::vector<std::string>{"ANNA", "CARL"}));
     chk_report report = sort_index_report();
     EXPECT_EQ(report.count(chk_kind::missing_key), 1);
     EXPECT_EQ(report.problems.size(), 1u);
