@@ -222,3 +222,16 @@ TEST_F(ReportTest, ClosingEndsTheOutputHandle) {
     EXPECT_NE(dos_write(handle, "x", 1, &done), 0);  // the handle is closed
     rpt_close_files();                                // a second close does nothing
 }
+
+TEST_F(ReportTest, ADataPathTooLongForTheFileNamesOpensNothing) {
+    make_set();
+    // With the file name the path would pass the control block's 66
+    // characters: cut short it would name another file.
+    std::string path = "D:\\DATA\\" + std::string(50, 'A');
+    std::filesystem::create_directory(root + "/DATA/" + std::string(50, 'A'));
+    std::strcpy(cfg_data_path, path.c_str());
+    rpt_open_files();
+    EXPECT_FALSE(rpt_all_open);
+    EXPECT_EQ(eng_error_latched, 0);
+    for (int f = 1; f <= RPT_FILE_COUNT; ++f) EXPECT_EQ(rpt_files[f].data, nullptr);
+}
