@@ -16,7 +16,6 @@ void (*man_view_hook)() = nullptr;
 
 namespace {
 
-constexpr const char* NO_HELP_TEXT = "No 'Context Sensitive Help' has been defined for this item.";
 constexpr const char* MANUAL_MARK = "\335F1-Online Manual\336";
 constexpr const char* HINT_TITLE = " Edit Menu ";
 constexpr const char* HINT_TEXT =
@@ -42,6 +41,9 @@ void show_with_manual_mark(win_record* window) {
 
 }  // namespace
 
+const hlp_rules hlp_standard_rules = {"No 'Context Sensitive Help' has been defined for this item.", nullptr};
+const hlp_rules* hlp_rules_in_use = &hlp_standard_rules;
+
 bool hlp_manual_available() { return man_state == 1 || man_state == 2; }
 
 void hlp_context_help(win_record* help_window) {
@@ -50,17 +52,24 @@ void hlp_context_help(win_record* help_window) {
     if (window) {
         win_to_top(window);
     } else {
-        int length = int(std::strlen(NO_HELP_TEXT));
+        const char* text = hlp_rules_in_use->no_help_text;
+        int length = int(std::strlen(text));
         if (!win_open(0, int16_t((80 - length) / 2), 12, uint8_t(length + 2), 1, NOTICE_FILL,
                       NOTICE_BORDER, SHADOW_ATTR, DOUBLE_TOP_BORDER, 1, ""))
             return;
         notice = window = win_top;
-        win_write(NO_HELP_TEXT, 0, 2, 1, window);
+        win_write(text, 0, 2, 1, window);
     }
     for (;;) {
         show_with_manual_mark(window);
         uint8_t key = kbd_read_hook();
-        bool f1 = key == KEY_F1 && kbd_last_extended;
+        bool extended = kbd_last_extended != 0;
+        bool (*extra)(uint8_t, bool, win_record*) = hlp_rules_in_use->extra_key;
+        while (!(key == KEY_F1 && extended) && extra && extra(key, extended, window)) {
+            key = kbd_read_hook();
+            extended = kbd_last_extended != 0;
+        }
+        bool f1 = key == KEY_F1 && extended;
         win_set_visible(0, window);
         if (!f1) break;
         if (man_view_hook) man_view_hook();

@@ -74,7 +74,11 @@ void dev_close_line() {
 }
 
 void dev_write_text(int16_t handle, const char* text, bool add_newline) {
-    std::string bytes = text;
+    dev_write_bytes(handle, text, std::strlen(text), add_newline);
+}
+
+void dev_write_bytes(int16_t handle, const char* text, size_t length, bool add_newline) {
+    std::string bytes(text, length);
     if (add_newline) bytes += CR_LF;
     write_bytes(handle, bytes);
 }
