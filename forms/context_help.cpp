@@ -6,6 +6,7 @@
 
 #include "base/cursor.h"
 #include "base/keyboard.h"
+#include "forms/message_boxes.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "base/numbers.h"
@@ -54,7 +55,7 @@ void hlp_context_help(win_record* help_window) {
     } else {
         const char* text = hlp_rules_in_use->no_help_text;
         int length = int(std::strlen(text));
-        if (!win_open(0, int16_t((80 - length) / 2), 12, uint8_t(length + 2), 1, NOTICE_FILL,
+        if (!msg_open_window(0, int16_t((80 - length) / 2), 12, uint8_t(length + 2), 1, NOTICE_FILL,
                       NOTICE_BORDER, SHADOW_ATTR, DOUBLE_TOP_BORDER, 1, ""))
             return;
         notice = window = win_top;
@@ -83,7 +84,7 @@ void hlp_edit_menu(win_record* help_window) {
     cur_control(CUR_READ, &where);
     int row = where.row < vid_rows - 3 ? vid_rows - 1 : 2;
     win_record* hint = nullptr;
-    if (win_open(0, 2, int16_t(row), 78, 1, HINT_ATTR, HINT_ATTR, SHADOW_ATTR, SINGLE_BORDER, 1, HINT_TITLE)) {
+    if (msg_open_window(0, 2, int16_t(row), 78, 1, HINT_ATTR, HINT_ATTR, SHADOW_ATTR, SINGLE_BORDER, 1, HINT_TITLE)) {
         hint = win_top;
         char line[256];
         win_write(str_centre(line, HINT_TEXT, 78), HINT_ATTR, 1, 1, hint);

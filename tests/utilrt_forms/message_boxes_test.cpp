@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_memory.h"
 #include "tests/forms/edit_screen_fixture.h"
 #include "utilrt/base/heap.h"
 #include "utilrt/base/helpers.h"
@@ -147,6 +148,23 @@ TEST_F(UtilityBoxes, MessageAndAlert) {
     ASSERT_EQ(shots.size(), 2u) << "the box while it waits, then the key read";
     EXPECT_NE(shots[0][11].find("Record Not Found"), std::string::npos);
     EXPECT_EQ(win_top, nullptr);
+}
+
+TEST_F(UtilityBoxes, BoxesOpenOnlyWithTheFreeMemoryTheRuntimeAsksFor) {
+    const uint32_t budget = dos_memory_budget();
+    // Less than the runtime asks for beyond the cells of any box.
+    dos_memory_set_budget(dos_memory_in_use() + 100);
+    keys("k");
+    ut::msg_show("", "Low", 0);
+    EXPECT_TRUE(shots.empty()) << "no box, so no wait: the console line instead";
+    EXPECT_EQ(win_top, nullptr);
+    ut::pstr result;
+    ut::msg_prompt_value(&result, 'C', "Name", "abc", "5X", "", ut::str_accept_any, nullptr);
+    EXPECT_EQ(result.str(), "abc  ") << "no box: the initial value, padded, without editing";
+    dos_memory_set_budget(budget);
+    ut::msg_show("", "Enough", 0);
+    EXPECT_EQ(shots.size(), 1u) << "the box waits for the key";
+    pending().clear();
 }
 
 } // namespace

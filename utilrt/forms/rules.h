@@ -1,7 +1,8 @@
 // The utility runtime's rules for the main library's field editor, help
 // boxes and attribute-file reader. Every operation of this runtime's forms
 // runs inside a forms_scope, which installs the rules and puts back the
-// ones it found when it ends; a utility program therefore never changes
+// ones it found when it ends (the boxes open their windows through this
+// runtime's win_open, which first asks for free memory); a utility program therefore never changes
 // what the main library's own callers get.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include "forms/attribute_file.h"
 #include "forms/context_help.h"
 #include "forms/field_editor.h"
+#include "forms/message_boxes.h"
 
 namespace ut {
 
@@ -27,6 +29,7 @@ private:
     const fld_key_rules* field_;
     const hlp_rules* help_;
     const cfg_read_rules* reading_;
+    msg_window_opener opener_;
 };
 
 } // namespace ut
