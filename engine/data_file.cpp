@@ -62,7 +62,7 @@ bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
     int64_t position = 0;
     uint16_t code = dos_seek(block->handle, offset, DOS_SEEK_SET, &position);
     if (code != 0) code = dos_seek(block->handle, offset, DOS_SEEK_SET, &position);
-    if (code != 0 && eng_shared_mode) code = ENG_E_READ;
+    if (code != 0 && eng_shared_mode && !eng_profile_active->lock_errors_only) code = ENG_E_READ;
     if (code != 0) {
         fail(block, static_cast<int16_t>(code), record);
         return false;
@@ -72,9 +72,12 @@ bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
 }
 
 // A transfer refused by DOS: in shared mode a read failure, or a write into
-// a region another station holds, is a lock conflict.
+// a region another station holds, is a lock conflict (with the profile's
+// lock_errors_only, only a transfer that met another station's lock).
 int16_t transfer_error(uint16_t code, bool writing) {
-    if (eng_shared_mode && (!writing || code == DOS_EACCESS || code == DOS_ELOCK)) {
+    if (eng_shared_mode && eng_profile_active->lock_errors_only) {
+        if (code == DOS_ELOCK) return ENG_E_READ;
+    } else if (eng_shared_mode && (!writing || code == DOS_EACCESS || code == DOS_ELOCK)) {
         return ENG_E_READ;
     }
     if (writing && code == DOS_EDISK_FULL) return ENG_E_WRITE;
@@ -241,7 +244,8 @@ int64_t file_bytes(rec_file_block* block) {
     uint16_t code = dos_seek(block->handle, 0, DOS_SEEK_END, &length);
     if (code == 0) position_of(block->handle) = length;
     if (code != 0) {
-        fail(block, static_cast<int16_t>(eng_shared_mode ? int{ENG_E_READ} : int{code}), 0);
+        const bool lock = eng_shared_mode && !eng_profile_active->lock_errors_only;
+        fail(block, static_cast<int16_t>(lock ? int{ENG_E_READ} : int{code}), 0);
         return -1;
     }
     return length;

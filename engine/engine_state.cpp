@@ -43,7 +43,7 @@ bool lock_conflict(int code) { return code == ENG_E_READ && eng_shared_mode != 0
 void eng_init() {
     if (initialised) return;
     initialised = true;
-    kbd_init();
+    if (eng_profile_active->starts_keyboard) kbd_init();
     eng_ok = 1;
     eng_error = 0;
     eng_error_latched = 0;
@@ -58,6 +58,14 @@ void eng_init() {
     }
     scratch.assign(static_cast<size_t>(eng_profile_active->scratch_bytes), 0);
     idx_cache_init(eng_profile_active->cache_slots);
+}
+
+void eng_select_profile(const eng_profile* profile) {
+    eng_profile_active = profile;
+    if (!initialised) return;
+    eng_next_handle = profile->first_moved_handle;
+    scratch.assign(static_cast<size_t>(profile->scratch_bytes), 0);
+    idx_cache_init(profile->cache_slots);
 }
 
 uint8_t* eng_scratch() {

@@ -39,6 +39,11 @@ extern int16_t eng_next_handle;         // next number a new handle moves to
 // Once per process: sets the state to its start values and takes the
 // scratch buffer and the page cache of the active profile.
 void eng_init();
+// Makes the profile the one in force. After eng_init it takes the scratch
+// buffer and the page cache again at the profile's sizes (cached pages are
+// dropped, so no index may be open) and starts the handle numbers anew.
+struct eng_profile;
+void eng_select_profile(const eng_profile* profile);
 // Clears the error code and the latch.
 void eng_clear_error();
 // Copies the code's message into buffer (at least 80 bytes).

@@ -30,7 +30,10 @@ void write_row(int row, const std::string& text) {
     bios_screen_flush();
 }
 
-int read_key() { return static_cast<int>(kbd_read_hook()); }
+int read_key() {
+    uint8_t (*own)() = eng_profile_active->read_key;
+    return static_cast<int>(own != nullptr ? own() : kbd_read_hook());
+}
 
 }  // namespace
 

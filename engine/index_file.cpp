@@ -187,7 +187,8 @@ void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t d
         idx_forget_pages(index);
         std::memset(index, 0, sizeof *index);
         int k = clamp_key_length(key_length);
-        rec_make_step(&index->file, name, eng_page_record_size(k), true);
+        rec_make_step(&index->file, name, eng_page_record_size(k),
+                      eng_profile_active->index_create_is_error);
         index->duplicates = duplicates != 0;
         index->key_length = static_cast<uint8_t>(k);
     });

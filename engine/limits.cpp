@@ -126,6 +126,10 @@ const eng_profile eng_main_profile = {
     "Press Any Key to Continue",
     "QKIOERR.OR",
     main_log,
+    true,
+    false,
+    true,
+    nullptr,
 };
 
 const eng_profile eng_utility_profile = {
@@ -148,6 +152,10 @@ const eng_profile eng_utility_profile = {
     "Press Any Key to Continue",
     "QKIOERR.OR",
     utility_log,
+    false,
+    true,
+    false,
+    nullptr,  // the utility runtime puts its own key read here
 };
 
 const eng_profile* eng_profile_active = &eng_main_profile;

@@ -85,12 +85,24 @@ struct eng_profile {
     // Composes the whole error log: time of day, code, text, file and
     // record (file empty: no file lines).
     std::string (*format_log)(const char* code_text, int code, const char* file, int32_t record);
+    bool starts_keyboard;        // eng_init starts the key module first
+    // Shared mode: only a transfer refused by another station's lock is a
+    // lock conflict (100); other failures, and failed seeks, keep their DOS
+    // codes. Off: every seek or read failure in shared mode counts as one.
+    bool lock_errors_only;
+    // idx_make refused by DOS: a fatal error, or (off) only the found flag
+    // cleared, as rec_make_file does.
+    bool index_create_is_error;
+    // Reads the answer to the retry question and the key after the fatal
+    // report; null: the key-read hook.
+    uint8_t (*read_key)();
 };
 
 extern const eng_profile eng_main_profile;
 extern const eng_profile eng_utility_profile;
 
-// The profile in force; eng_main_profile unless a program chose another.
+// The profile in force; eng_main_profile unless a program chose another
+// (eng_select_profile, engine/engine_state.h).
 extern const eng_profile* eng_profile_active;
 
 // The text of an error code in the active profile ("UnRecognized" and the

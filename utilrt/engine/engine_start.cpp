@@ -1,0 +1,65 @@
+#include "utilrt/engine/engine_start.h"
+
+#include <cstring>
+
+#include "utilrt/base/keyboard.h"
+
+namespace ut {
+
+uint8_t eng_nul_keys = 0;
+uint8_t (*eng_key_read)() = kbd_read;
+
+namespace {
+
+bool started = false;
+
+uint8_t read_own_key() { return eng_key_read(); }
+
+// The utility profile with the key-form switch applied.
+eng_profile in_force = eng_utility_profile;
+
+}  // namespace
+
+void eng_use_utility_profile() {
+    in_force.key_form = eng_nul_keys ? eng_key_form::nul_ended : eng_key_form::length_prefixed;
+    in_force.read_key = read_own_key;
+    if (eng_profile_active != &in_force) eng_select_profile(&in_force);
+}
+
+void eng_init() {
+    if (started) return;
+    started = true;
+    eng_use_utility_profile();
+    ::eng_init();
+    eng_ok = 1;
+    eng_error = 0;
+    eng_error_latched = 0;
+    eng_read_around_lock = 0;
+    eng_fatal_hook = nullptr;
+    eng_index_retries = 1000;
+}
+
+void eng_error_text(uint8_t* buffer, int code) {
+    eng_text_to_counted(eng_error_message(code), buffer);
+}
+
+void dos_extend_handles() {}
+
+void eng_counted_to_text(const uint8_t* counted, int limit, char* out) {
+    size_t length = counted[0];
+    if (limit > ENG_FILE_NAME_BYTES - 1) limit = ENG_FILE_NAME_BYTES - 1;
+    if (length > static_cast<size_t>(limit)) length = static_cast<size_t>(limit);
+    const void* zero = std::memchr(counted + 1, 0, length);
+    if (zero != nullptr) length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - (counted + 1));
+    std::memcpy(out, counted + 1, length);
+    out[length] = '\0';
+}
+
+void eng_text_to_counted(const char* text, uint8_t* counted) {
+    size_t length = std::strlen(text);
+    if (length > 255) length = 255;
+    counted[0] = static_cast<uint8_t>(length);
+    std::memcpy(counted + 1, text, length);
+}
+
+}  // namespace ut
