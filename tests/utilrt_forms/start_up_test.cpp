@@ -9,6 +9,7 @@
 
 #include "base/shared_block.h"
 #include "base/keyboard.h"
+#include "base/numbers.h"
 #include "forms/char_picker.h"
 #include "forms/context_help.h"
 #include "forms/output_device.h"
@@ -48,7 +49,12 @@ TEST_F(UtilityStartUp, SetsTheDefaultsReadsTheFileAndLeavesTheScreen) {
     fld_key_hook = [](int, int, win_record*) {};
     pick_last_column = 30;
     set_of_string(&pic_template_set, "Q");
+    const char decimal = num_decimal_char[0];
+    num_decimal_char[0] = ',';
     ut::lib_init();
+    EXPECT_TRUE(set_contains(&pic_number_set, ',')) << "the country's decimal separator";
+    num_decimal_char[0] = decimal;
+    pic_build_number_set();
     EXPECT_EQ(line(3), "kept") << "the screen is not cleared";
     EXPECT_EQ(dev_print_status, DEV_STATUS_OK);
     EXPECT_EQ(man_state, 0);

@@ -65,6 +65,9 @@ void lib_init() {
     set_data_path(dir);
     scr_data_path = ::cfg_data_path;
     ::pic_template_set = k_template_set;
+    // The digit places take the country's decimal separator (the dates'
+    // start-up has read it).
+    ::pic_build_number_set();
     ::pick_last_column = PICKER_START_COLUMN;
     ::pick_last_row = PICKER_START_ROW;
 }

@@ -14,7 +14,8 @@ using ::cfg_data_path;
 // of 150 seconds with its drawing and idle routines and the keyboard
 // activity flag, no field-editor key hook; QKATTR.SET from the current
 // directory; AV as the attribute after editing; auto-exit on; the data path
-// at the current directory; the template set from its constant; the
+// at the current directory; the template set from its constant and the
+// number set with the country's decimal separator; the
 // character picker's last place at column 8, row 1.
 void lib_init();
 
