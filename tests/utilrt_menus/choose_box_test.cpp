@@ -74,6 +74,7 @@ class UtilityChoose : public EditScreen {
 protected:
     void SetUp() override {
         EditScreen::SetUp();
+        current = this;
         kbd_load_case_map();
         ut::chs_init();
         ::chs_esc_allowed = 0;
@@ -84,11 +85,15 @@ protected:
             return scripted_key();
         };
     }
+    static std::string current_line(int row) { return current->line(row); }
+    static UtilityChoose* current;
     static std::pair<int, int>& opened_at() {
         static std::pair<int, int> at;
         return at;
     }
 };
+
+UtilityChoose* UtilityChoose::current = nullptr;
 
 TEST_F(UtilityChoose, AccentedLowerCaseLetterSelectsItsUpperCaseCell) {
     // 0x82 is the lower-case e acute, 0x90 its upper case.
@@ -160,6 +165,25 @@ TEST_F(UtilityChoose, ModuleStateIsTheUtilityModulesOwn) {
     EXPECT_EQ(helps, 1);
     EXPECT_EQ(::chs_help_hook, &::chs_default_help);
     ut::chs_init();
+}
+
+TEST_F(UtilityChoose, F1ShowsTheChooseHelpWindow) {
+    static std::vector<std::string> shots;
+    shots.clear();
+    kbd_read_hook = [] () -> uint8_t {
+        std::string all;
+        for (int row = 1; row <= 25; ++row) all += current_line(row);
+        shots.push_back(all);
+        return scripted_key();
+    };
+    pending().push_back({KEY_F1, true});
+    pending().push_back({'x', false});  // leaves the help
+    pending().push_back({KEY_ENTER, false});
+    pstr result;
+    EXPECT_EQ(ut::chs_choose(nullptr, pstr("ONE|TWO"), pstr(""), &result), 1);
+    ASSERT_GE(shots.size(), 2u);
+    EXPECT_NE(shots[1].find("Choose Help"), std::string::npos);
+    EXPECT_EQ(shots.back().find("Choose Help"), std::string::npos);
 }
 
 TEST_F(UtilityChoose, CheckRoutinePutsTheChoiceInTheFieldAndStepsBack) {

@@ -94,20 +94,34 @@ TEST_F(UtilityMenus, StartUpSetsOnlyTheSettings) {
     EXPECT_EQ(mnu_module.menu_level, 9);
 }
 
-TEST_F(UtilityMenus, ItemWithoutHelpShowsTheUtilityNotice) {
-    load(encode(bar_with_trailing_info()), 0, 0, 1);
+TEST_F(UtilityMenus, ItemHelpReadFromTheOpenFileOrTheUtilityNotice) {
+    mnu_encoded_file f = bar_with_trailing_info();
+    f.menus[0].items[1].help_record = window_record(9, 5, 5, 30, 2, {"Edit help"});
+    load(encode(f), 0, 0, 1);
+    ASSERT_TRUE(ctx.file_open);
     mnu_open(&ctx, ctx.menus[1]);
-    std::string seen;
-    static std::string* out = nullptr;
+    static std::string seen;
     static const UtilityMenus* self = nullptr;
-    out = &seen;
     self = this;
     kbd_read_hook = [] () -> uint8_t {
-        *out += self->screen_text();
+        seen += self->screen_text();
         return 'x';
     };
-    ut::mnu_item_help(&ctx);
-    EXPECT_NE(seen.find("No \"Context Sensitive Help\" has been defined for this item."), std::string::npos);
+    struct help_case {
+        int steps;
+        const char* shown;
+    } cases[] = {
+        {0, "No \"Context Sensitive Help\" has been defined for this item."},
+        {1, "Edit help"},
+    };
+    for (const help_case& c : cases) {
+        mnu_first_item(&ctx);
+        for (int i = 0; i < c.steps; ++i) mnu_step_across(&ctx, 1);
+        seen.clear();
+        ut::mnu_item_help(&ctx);
+        EXPECT_NE(seen.find(c.shown), std::string::npos) << c.shown;
+        EXPECT_EQ(self->screen_text().find(c.shown), std::string::npos) << "the box is gone after the key";
+    }
 }
 
 // Loads a file that needs 43 lines in a child whose terminal has the given
