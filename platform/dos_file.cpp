@@ -49,8 +49,8 @@ struct open_file {
     int64_t position = 0;
 };
 
-// Every filesystem Linux mounts takes positions up to this (its least
-// largest file size); a seek to a position outside 0..this asks the kernel.
+// Positions 0..this are checked with the kernel once per open (a file
+// system may take fewer); a seek outside them asks the kernel each time.
 constexpr int64_t POSITION_ALWAYS_VALID = 0x7FFFFFFF;
 
 // A character device (printer port, NUL, CON) opened by name; closed when
@@ -197,8 +197,13 @@ uint16_t device_failure(uint16_t code, int drive, bool writing) {
 }
 
 uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* handle) {
+    // A regular file keeps its position in the table when its file system
+    // takes every position up to POSITION_ALWAYS_VALID (seeking there
+    // succeeds); otherwise the kernel keeps and checks it.
     struct stat st {};
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         lseek(fd, POSITION_ALWAYS_VALID, SEEK_SET) == POSITION_ALWAYS_VALID &&
+                         lseek(fd, 0, SEEK_SET) == 0;
     int16_t h = free_handle();
     if (h < 0) {
         close(fd);
