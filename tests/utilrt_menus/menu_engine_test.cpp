@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "base/buffered_reader.h"
 #include "base/video.h"
 #include "platform/console.h"
 #include "platform/video.h"
@@ -23,6 +24,16 @@ namespace {
 
 class UtilityMenus : public MenuScreenTest {
 public:
+    // Loads through the utility module.
+    void load(const std::vector<uint8_t>& bytes, int first = 0, int max = 0, int mode = 0) {
+        mnu_free(&ctx);
+        ctx.path = write_file(bytes);
+        rd_switch_on();
+        rd_position = 5;  // a reader left part-way through another file
+        ut::mnu_load(&ctx, first, max, mode);
+        EXPECT_EQ(rd_position, RD_OFF);
+        EXPECT_EQ(mnu_screen_lines_hook, &win_noop);
+    }
     std::string screen_text() const {
         std::string all;
         for (int row = 1; row <= 25; ++row) all += text(1, row, 80);

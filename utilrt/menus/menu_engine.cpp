@@ -1,5 +1,6 @@
 #include "utilrt/menus/menu_engine.h"
 
+#include "base/buffered_reader.h"
 #include "base/video.h"
 #include "utilrt/base/windows.h"
 #include "utilrt/forms/rules.h"
@@ -44,7 +45,11 @@ void mnu_init() { ::mnu_module = mnu_settings{}; }
 
 void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode) {
     load_scope scope(ctx);
+    // The reader starts empty and is left off, so that help windows read
+    // later from the open file go straight to it.
+    rd_switch_on();
     ::mnu_load(ctx, first_menu, max_menus, load_mode);
+    rd_switch_off();
 }
 
 void mnu_step_across(mnu_context* ctx, int direction) {

@@ -36,7 +36,8 @@ using ::mnu_step;
 void mnu_init();
 
 // As ::mnu_load, with the taller text mode switched on when the file needs
-// more than 25 lines and the screen has 25.
+// more than 25 lines and the screen has 25; the buffered reader is emptied
+// first and left off.
 void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode);
 
 // As ::mnu_step_across; with the mouse, the end of a bar is its last item
