@@ -229,7 +229,7 @@ bool rpt_prepare_run() {
 void rpt_finish() {
     const int length = int(std::strlen(RPT_TEXT_NO_MORE_DATA));
     win_write(RPT_TEXT_NO_MORE_DATA, RPT_BOX_ATTR, (vid_columns - length) / 2 + 1, 25, nullptr);
-    kbd_read();
+    kbd_read_hook();
     call(rpt_closing_codes_hook);
     close_print_window();
     ssv_delay = rpt_saved_saver_delay;
