@@ -139,6 +139,16 @@ void abort_run_hook() {
     rpt_check_abort();
 }
 
+// While the sort index is built nothing is printed yet: a key the operator
+// presses stops the run.
+void abort_sort_hook() {
+    if (kbd_poll_hook() != 0) {
+        kbd_read_hook();
+        dev_print_status = DEV_STATUS_ABORTED;
+    }
+    rpt_check_abort();
+}
+
 }  // namespace
 
 void rpt_restore_screen() {
@@ -208,7 +218,10 @@ bool rpt_check_abort() {
 bool rpt_prepare_run() {
     rpt_saved_saver_delay = ssv_delay;
     ssv_delay = 0;
+    void (*run_hook)() = rpt_abort_hook;
+    rpt_abort_hook = abort_sort_hook;
     rpt_build_sort_index();
+    rpt_abort_hook = run_hook;
     clear_screen();
     const char* message = nullptr;
     if (!rpt_device_ready()) {

@@ -72,6 +72,19 @@ TEST_F(RunControl, TheReportOptionIsEditedFirst) {
     EXPECT_STREQ(rpt_option, "     45");
 }
 
+TEST_F(RunControl, F1InTheReportOptionShowsItsHelpWindow) {
+    const uint8_t border[WIN_BORDER_CHARS] = {196, 191, 179, 217, 196, 192, 179, 218};
+    ASSERT_EQ(win_open(1, 5, 15, 30, 3, 0x1F, 0x1F, 0, border, 255, ""), 1);
+    rpt_option_help_window = win_top;
+    win_write("Days a service is overdue", 0x1F, 1, 1, rpt_option_help_window);
+    win_to_top(rpt_options_window);
+    // F1 in the option: its help, a key ends it; F1 in the device: none.
+    keys("<F1>x<Enter><F10>");
+    EXPECT_EQ(rpt_options_dialog(), KEY_F10);
+    EXPECT_TRUE(was_shown("Days a service is overdue"));
+    rpt_option_help_window = nullptr;
+}
+
 struct device_case {
     const char* name;
     const char* device;

@@ -20,6 +20,7 @@ namespace {
 
 // Makes the fixture set of the report tests.
 struct set_maker : ReportTest {
+    using ReportTest::add;
     using ReportTest::make_set;
 };
 
@@ -176,6 +177,33 @@ TEST_F(RunStart, APrintedRunFromTheOptionsToTheLastKey) {
     EXPECT_NE(seen.back().find("No More Data - Press any key to continue"), std::string::npos);
     EXPECT_EQ(rpt_output_handle, 0);
     EXPECT_EQ(file(printer_file), "report line\r\n");
+}
+
+TEST_F(RunStart, AKeyWhileTheSortIndexIsBuiltEndsTheRun) {
+    set_maker::make_set();
+    write_screen_file();
+    rpt_use_program(*rpt_find_program("OVERPAID"));
+    static bool ran;
+    ran = false;
+    rpt_run_report_hook = [] { ran = true; };
+    keys("<F10>");
+    ASSERT_TRUE(rpt_init());
+    ASSERT_TRUE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
+    set_maker::add(RPT_PATIENT, {{"PATK1", "A2"}, {"DR_SERVICE_DATE", "01032026"}});
+    keys("x");
+    int code = -1;
+    try {
+        rpt_run();
+    } catch (const program_ended& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(pending().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    EXPECT_EQ(rpt_files[RPT_PATIENT].data, nullptr);
+    rpt_use_program(*rpt_find_program("STATMENT"));
 }
 
 }  // namespace
