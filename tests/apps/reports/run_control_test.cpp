@@ -226,13 +226,7 @@ TEST_F(RunControl, AnOperatorAbortEndsTheLineClosesEverythingAndEndsTheProgram) 
         ASSERT_TRUE(rpt_prepare_run());
         dev_write_text(rpt_output_handle, "half a line", false);
         dev_print_status = c.status;
-        int code = -1;
-        try {
-            rpt_check_abort();
-        } catch (const program_ended& e) {
-            code = e.code;
-        }
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(exit_code_of([] { rpt_check_abort(); }), 0);
         EXPECT_EQ(rpt_output_handle, 0);  // closed with the files
         EXPECT_EQ(win_top, nullptr);
         EXPECT_EQ(file(printer_file), c.written);

@@ -39,6 +39,17 @@ struct program_ended {
     int code;
 };
 
+// The exit code the call ended the program with, -1 when it returned.
+template <class Call>
+int exit_code_of(Call call) {
+    try {
+        call();
+    } catch (const program_ended& e) {
+        return e.code;
+    }
+    return -1;
+}
+
 class RunControl : public EditScreen {
 protected:
     void SetUp() override {

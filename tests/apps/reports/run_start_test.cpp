@@ -179,6 +179,29 @@ TEST_F(RunStart, APrintedRunFromTheOptionsToTheLastKey) {
     EXPECT_EQ(file(printer_file), "report line\r\n");
 }
 
+TEST_F(RunStart, APrinterThatFailsDuringOutputEndsTheRunOnAbort) {
+    set_maker::make_set();
+    write_screen_file();
+    static bool after_abort;
+    after_abort = false;
+    rpt_run_report_hook = [] {
+        dev_write_text(rpt_output_handle, "first line", true);
+        setenv("QK_LPT1_STATUS", "offline", 1);
+        keys("A");  // at "OutPut Device Failure. [Abort/Retry]"
+        dev_write_text(rpt_output_handle, "second line", true);
+        rpt_check_abort();
+        after_abort = true;
+    };
+    keys("     30<Enter>LPT1<Enter> 60<F10><Enter>");
+    EXPECT_EQ(exit_code_of([] { rpt_main(); }), 0);
+    EXPECT_FALSE(after_abort);
+    EXPECT_TRUE(pending().empty());
+    EXPECT_TRUE(was_shown(DEV_FAILURE_TEXT));
+    EXPECT_EQ(rpt_output_handle, 0);
+    EXPECT_EQ(rpt_files[RPT_PATIENT].data, nullptr);
+    EXPECT_EQ(file(printer_file), "first line\r\n");
+}
+
 TEST_F(RunStart, AKeyWhileTheSortIndexIsBuiltEndsTheRun) {
     set_maker::make_set();
     write_screen_file();
@@ -192,13 +215,7 @@ TEST_F(RunStart, AKeyWhileTheSortIndexIsBuiltEndsTheRun) {
     set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
     set_maker::add(RPT_PATIENT, {{"PATK1", "A2"}, {"DR_SERVICE_DATE", "01032026"}});
     keys("x");
-    int code = -1;
-    try {
-        rpt_run();
-    } catch (const program_ended& e) {
-        code = e.code;
-    }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(exit_code_of([] { rpt_run(); }), 0);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(pending().empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/TEMP1.IDX"));
