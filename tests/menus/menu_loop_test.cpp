@@ -3,6 +3,7 @@
 // keys handed back, protected menus and the redraw after a logon.
 #include <cstring>
 
+#include "base/dates.h"
 #include "base/keyboard.h"
 #include "tests/menus/menu_test_screen.h"
 
@@ -164,12 +165,17 @@ TEST_F(MenuLoop, EscComesOutOfParentsThatGoRoundInACircle) {
 }
 
 TEST_F(MenuLoop, StatusFieldsAtThePlacesTheFileGives) {
-    // The default boxes: header at 2,2 and footer at 2,22, both 78 x 3.
+    // The default boxes: header at 2,2 and footer at 2,22, both 78 x 3. The
+    // clock is virtual, set by whichever test started the platform first.
+    char today[16] = {}, long_date[40] = {}, short_date[16] = {}, time[16] = {};
+    dt_today(today);
+    dt_long_date(long_date, today);
+    dt_format_date(short_date, today);
     struct fixture {
         uint8_t date_option;
-        const char* date;
+        std::string date;
     };
-    for (fixture c : {fixture{0, "Friday, January  2, 2026"}, fixture{1, "01/02/2026"}}) {
+    for (const fixture& c : {fixture{0, long_date}, fixture{1, short_date}}) {
         mnu_encoded_file f = practice();
         f.head.date_field = {3, 1, c.date_option};
         f.head.path_field = {2, 3, 0};
@@ -180,16 +186,19 @@ TEST_F(MenuLoop, StatusFieldsAtThePlacesTheFileGives) {
         win_set_visible(1, ctx.footer);
         mnu_show_status(&ctx, "C:\\DATA\\KINREC");
         // Window cell (c, r) of the header is screen (c + 1, r + 1).
-        EXPECT_EQ(text(4, 2, static_cast<int>(std::strlen(c.date))), c.date);
+        EXPECT_EQ(text(4, 2, static_cast<int>(c.date.size())), c.date);
         EXPECT_EQ(attr(4, 2), 31);  // the window's own colour
         EXPECT_EQ(text(3, 24, 14), "C:\\DATA\\KINREC");
         mnu_show_clock(&ctx);
-        EXPECT_EQ(text(60, 2, 8), "10:00:00");
+        dt_time_text(time, 0);
+        EXPECT_EQ(text(60, 2, static_cast<int>(std::strlen(time))), time);
         EXPECT_EQ(attr(60, 2), 31);
         const std::string locks = text(40, 24, 15);
         EXPECT_TRUE(locks.find("NUM") != std::string::npos || locks.find_first_not_of(' ') == std::string::npos)
             << locks;
     }
+    EXPECT_NE(std::string(long_date).find(','), std::string::npos);  // the long form names the day
+    EXPECT_EQ(std::strlen(short_date), 10u);
     // A field with column 0 is not shown.
     mnu_encoded_file f = practice();
     load(encode(f));
