@@ -60,4 +60,8 @@ constexpr uint8_t UT_MISTYPED_BEEP = 1;
 constexpr size_t UT_SAVER_COPY_EXTRA = 16;
 constexpr char UT_DELAY_PICTURE[] = "3#";
 
+// The record list's Alt-M may take the window this many rows further down
+// than the main library's.
+constexpr int UT_LIST_MOVE_DOWN_EXTRA = 2;
+
 } // namespace ut
