@@ -171,8 +171,8 @@ void blanks(char* field, size_t n) {
 }
 
 win_record* open_window(const char* title) {
-    if (!win_open(0, WINDOW_COLUMN, WINDOW_ROW, sec_width, 1, WINDOW_ATTRIBUTE, WINDOW_ATTRIBUTE, WINDOW_SHADOW,
-                  SINGLE_BORDER, 1, title))
+    if (!msg_open_window(0, WINDOW_COLUMN, WINDOW_ROW, sec_width, 1, WINDOW_ATTRIBUTE, WINDOW_ATTRIBUTE,
+                         WINDOW_SHADOW, SINGLE_BORDER, 1, title))
         return nullptr;
     win_record* w = win_top;
     win_set_visible(1, w);

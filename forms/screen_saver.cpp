@@ -155,8 +155,8 @@ void ssv_idle() {
 void ssv_draw() {
     const int width = static_cast<int>(std::max({size_t(11), std::strlen(SSV_LINE_1),
                                                  std::strlen(SSV_LINE_2)}));
-    if (!win_open(0, 2, 2, static_cast<uint8_t>(width + 2), 3, fch_box_fill, fch_box_border, 0,
-                  FCH_SINGLE_BORDER, 1, "")) {
+    if (!msg_open_window(0, 2, 2, static_cast<uint8_t>(width + 2), 3, fch_box_fill, fch_box_border, 0,
+                         FCH_SINGLE_BORDER, 1, "")) {
         return;
     }
     win_record* box = win_top;

@@ -54,6 +54,7 @@ void ssv_idle() {
 }
 
 void ssv_draw() {
+    forms_scope forms;  // the box opens through this runtime's windows
     saver_scope scope;
     ::ssv_draw();
 }
