@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/windows.h"
 #include "forms/logon.h"
 #include "forms/password_scramble.h"
 #include "tests/forms/edit_screen_fixture.h"
@@ -104,6 +105,26 @@ TEST_F(UtilityPasswordDialog, NewPasswordNeedsTheSameTextTwiceAndBeeps) {
         EXPECT_EQ(added, beeps) << c.script << ": beep kind 1, never the library's 2000 Hz";
         EXPECT_EQ(sec_dialog_rules_in_use, nullptr) << "the library's own rules are back";
     }
+}
+
+TEST_F(UtilityPasswordDialog, TheWindowShowsTheLabelsAndNeverThePassword) {
+    ut::sec_init();
+    static UtilityPasswordDialog* self;
+    static std::string seen;
+    self = this;
+    seen.clear();
+    kbd_read_hook = []() -> uint8_t {
+        for (int r = 1; r <= 25; ++r) seen += self->line(r) + "\n";
+        return scripted_key();
+    };
+    keys("secret<Enter>secret<Enter>");
+    EXPECT_FALSE(ut::sec_ask_new_password(ut::pstr(), 2).empty());
+    EXPECT_NE(seen.find("Change Password (Esc-Abort)"), std::string::npos);
+    EXPECT_NE(seen.find("Password : "), std::string::npos);
+    EXPECT_NE(seen.find("Verify   : "), std::string::npos);
+    for (const char* typed : {"secret", "SECRET", "s", "S"})
+        EXPECT_EQ(seen.find(std::string(" : ") + typed), std::string::npos) << typed;
+    EXPECT_EQ(win_top, nullptr) << "the window is closed";
 }
 
 } // namespace
