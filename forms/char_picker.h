@@ -34,3 +34,6 @@ void pick_move(const pick_table& table, uint8_t key, int* column, int* row);
 // which the field editor then takes as typed; 0 after Esc. The middle
 // argument is not used.
 int fld_pick_character(uint8_t* key, uint16_t unused, uint8_t help_colour);
+// The same with the window's colour: its fill and border and the cells put
+// back after the highlight (fld_pick_character uses PICK_ATTRIBUTE).
+int pick_character_coloured(uint8_t* key, uint8_t colour, uint8_t help_colour);

@@ -22,15 +22,19 @@ void help(uint8_t help_colour) { fch_show_help(hlp_pick_character(), help_colour
 }  // namespace
 
 int fld_pick_character(uint8_t* key, uint16_t, uint8_t help_colour) {
-    if (!win_open(0, WINDOW_COLUMN, WINDOW_ROW, PICK_COLUMNS, PICK_ROWS, PICK_ATTRIBUTE,
-                  PICK_ATTRIBUTE, FCH_SHADOW, FCH_SINGLE_BORDER, 1, "")) {
+    return pick_character_coloured(key, PICK_ATTRIBUTE, help_colour);
+}
+
+int pick_character_coloured(uint8_t* key, uint8_t colour, uint8_t help_colour) {
+    if (!win_open(0, WINDOW_COLUMN, WINDOW_ROW, PICK_COLUMNS, PICK_ROWS, colour,
+                  colour, FCH_SHADOW, FCH_SINGLE_BORDER, 1, "")) {
         return 0;
     }
     win_record* w = win_top;
     win_set_visible(1, w);
     pick_table table;
     pick_fill_table(&table);
-    for (int r = 1; r <= PICK_ROWS; ++r) win_write(table.rows[r - 1], PICK_ATTRIBUTE, 1, r, w);
+    for (int r = 1; r <= PICK_ROWS; ++r) win_write(table.rows[r - 1], colour, 1, r, w);
 
     int column = pick_last_column;
     int row = pick_last_row;
@@ -43,7 +47,7 @@ int fld_pick_character(uint8_t* key, uint16_t, uint8_t help_colour) {
         win_set_attr_run(1, PICK_HIGHLIGHT, column, row, w);
         typed = kbd_read_hook();
         extended = kbd_last_extended != 0;
-        win_set_attr_run(1, PICK_ATTRIBUTE, column, row, w);
+        win_set_attr_run(1, colour, column, row, w);
         if (ends_picker(typed, extended)) break;
         if (extended && typed == KEY_F1) {
             help(help_colour);

@@ -139,6 +139,7 @@ void sec_encode_master_block(const char* plain, uint8_t block[EXE_PASSWORD_SIZE]
 // ---- The dialogs --------------------------------------------------------
 
 uint8_t sec_width = 39;
+const sec_dialog_rules* sec_dialog_rules_in_use = nullptr;
 
 namespace {
 
@@ -170,8 +171,8 @@ void blanks(char* field, size_t n) {
 }
 
 win_record* open_window(const char* title) {
-    if (!win_open(0, WINDOW_COLUMN, WINDOW_ROW, sec_width, 1, WINDOW_ATTRIBUTE, WINDOW_ATTRIBUTE, WINDOW_SHADOW,
-                  SINGLE_BORDER, 1, title))
+    if (!msg_open_window(0, WINDOW_COLUMN, WINDOW_ROW, sec_width, 1, WINDOW_ATTRIBUTE, WINDOW_ATTRIBUTE,
+                         WINDOW_SHADOW, SINGLE_BORDER, 1, title))
         return nullptr;
     win_record* w = win_top;
     win_set_visible(1, w);
@@ -196,6 +197,23 @@ void write_logon(const sec_logon_match& match) {
     if (gv_current == nullptr) return;
     gv_set_text(gv_current + GV_OPERATOR, GV_OPERATOR_WIDTH, match.operator_name);
     gv_current[GV_LEVEL] = static_cast<uint8_t>(match.level);
+}
+
+void upper_entry(char* field) {
+    if (sec_dialog_rules_in_use == nullptr || sec_dialog_rules_in_use->upcase == nullptr) {
+        upper_field(field, SEC_PASSWORD_LENGTH);
+        return;
+    }
+    for (size_t i = 0; i < SEC_PASSWORD_LENGTH; ++i)
+        field[i] = static_cast<char>(sec_dialog_rules_in_use->upcase(static_cast<uint8_t>(field[i])));
+}
+
+void mistyped() {
+    if (sec_dialog_rules_in_use != nullptr && sec_dialog_rules_in_use->mistyped != nullptr) {
+        sec_dialog_rules_in_use->mistyped();
+    } else {
+        snd_tone_for(MISTYPED_HZ, TONE_SECONDS);
+    }
 }
 
 }  // namespace
@@ -266,13 +284,13 @@ bool sec_ask_new_password(char result[SEC_PASSWORD_LENGTH], const char old_scram
         blanks(entered, SEC_PASSWORD_LENGTH);
         blanks(verify, SEC_PASSWORD_LENGTH);
         key = edit(w, PASSWORD_LABEL, entered, BLIND_PICTURE);
-        upper_field(entered, SEC_PASSWORD_LENGTH);
+        upper_entry(entered);
         if (key == KEY_ESC) break;
         key = edit(w, VERIFY_LABEL, verify, BLIND_PICTURE);
-        upper_field(verify, SEC_PASSWORD_LENGTH);
+        upper_entry(verify);
         const bool blank = all_blanks(entered, SEC_PASSWORD_LENGTH);
         const bool same = std::memcmp(entered, verify, SEC_PASSWORD_LENGTH) == 0;
-        if (blank || !same) snd_tone_for(MISTYPED_HZ, TONE_SECONDS);
+        if (blank || !same) mistyped();
         if (key == KEY_ESC || (!blank && same)) break;
     }
     char scrambled[SEC_PASSWORD_LENGTH];

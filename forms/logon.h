@@ -107,6 +107,15 @@ bool sec_check_logon();
 // operator name at GV_OPERATOR (0 when nobody logged on).
 void sec_logon();
 
+// Where another runtime's password dialog differs: the sound of a blank or
+// mistyped entry and the upper-casing of each entered character. Null (the
+// default): the 2000 Hz tone and A..Z only. Installed for one call.
+struct sec_dialog_rules {
+    void (*mistyped)();
+    uint8_t (*upcase)(uint8_t c);
+};
+extern const sec_dialog_rules* sec_dialog_rules_in_use;
+
 // "Change Password (Esc-Abort)": a new password and its verification
 // (blank or different: 2000 Hz for 0.1 s and again). True with the new
 // password scrambled at the level in result (8 bytes) when one was

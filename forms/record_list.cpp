@@ -21,6 +21,7 @@ void (*brw_read_hook)(int16_t file) = nullptr;
 void (*brw_line_hook)(char* text, char kind, int16_t file, int16_t index) = nullptr;
 void (*brw_key_hook)(char* key, int16_t file, int16_t index, char* key_text) = nullptr;
 uint8_t brw_esc_refused = 0;
+const brw_rules* brw_rules_in_use = nullptr;
 uint8_t brw_show_all_keys = 1;
 int32_t* brw_record_numbers = nullptr;
 
@@ -404,6 +405,8 @@ void resize() {
     remember_placement();
 }
 
+int move_down_extra() { return brw_rules_in_use != nullptr ? brw_rules_in_use->move_down_extra : 0; }
+
 void move() {
     win_record* box = open_arrow_box(" Move ");
     while (true) {
@@ -412,7 +415,7 @@ void move() {
         if (key == KEY_UP && s.row > 2) {
             direction = WIN_UP;
             --s.row;
-        } else if (key == KEY_DOWN && s.row + s.height < s.full_height) {
+        } else if (key == KEY_DOWN && s.row + s.height < s.full_height + move_down_extra()) {
             direction = WIN_DOWN;
             ++s.row;
         } else if (key == KEY_LEFT && s.column > 2) {
@@ -552,7 +555,11 @@ void brw_init() {
     cur_init();
     kbd_init();
     eng_init();
-    ring = std::make_unique<brw_row[]>(BRW_RING_SIZE);
+    brw_init_list();
+}
+
+void brw_init_list() {
+    if (!ring) ring = std::make_unique<brw_row[]>(BRW_RING_SIZE);
     brw_read_hook = nullptr;
     brw_line_hook = nullptr;
     brw_key_hook = nullptr;

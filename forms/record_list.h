@@ -74,8 +74,19 @@ extern uint8_t brw_show_all_keys;
 // A program sets this with its hooks; without it the list keeps its own.
 extern int32_t* brw_record_numbers;
 
-// Once per program: starts what the list uses, clears the three hooks.
+// Once per program: starts what the list uses, then brw_init_list.
 void brw_init();
+// Only the list's own start-up: the ring allocated, the three hooks cleared.
+void brw_init_list();
+
+// Where another runtime's list differs, installed for one call. Null (the
+// default): the library's own limits.
+struct brw_rules {
+    // Alt-M may move the window down while row + list height is below the
+    // full height plus this many rows.
+    int move_down_extra;
+};
+extern const brw_rules* brw_rules_in_use;
 
 // Opens the list on the index position the caller set (idx_search_key or
 // idx_next_key on a non-empty index) and runs it. placement: column, row,

@@ -23,6 +23,7 @@
 int16_t ssv_delay = SSV_DEFAULT_DELAY;
 double ssv_idle_start = 0;
 void (*ssv_draw_hook)() = nullptr;
+const ssv_rules* ssv_rules_in_use = nullptr;
 
 namespace {
 
@@ -44,11 +45,38 @@ int64_t days_since_epoch(int year, int month, int day) {
 }
 
 uint32_t seed_now() {
+    if (ssv_rules_in_use != nullptr && ssv_rules_in_use->seed != nullptr) return ssv_rules_in_use->seed();
     clock_wall_time now{};
     clock_wall(&now);
     const int64_t seconds = days_since_epoch(now.year, now.month, now.day) * 86400 +
                             now.hour * 3600 + now.minute * 60 + now.second;
     return static_cast<uint32_t>(seconds % SSV_SEED_MODULUS);
+}
+
+bool room_for_copy(size_t bytes) {
+    if (ssv_rules_in_use != nullptr && ssv_rules_in_use->room_for_copy != nullptr)
+        return ssv_rules_in_use->room_for_copy(bytes);
+    return bytes <= UINT16_MAX && mem_largest_block(static_cast<uint16_t>(bytes)) == bytes;
+}
+
+void* alloc_copy(size_t bytes) {
+    if (ssv_rules_in_use != nullptr && ssv_rules_in_use->alloc_copy != nullptr)
+        return ssv_rules_in_use->alloc_copy(bytes);
+    return mem_alloc(static_cast<uint16_t>(bytes));
+}
+
+void free_copy(void* copy) {
+    if (ssv_rules_in_use != nullptr && ssv_rules_in_use->free_copy != nullptr) {
+        ssv_rules_in_use->free_copy(copy);
+    } else {
+        mem_free(copy);
+    }
+}
+
+int32_t read_delay(const char* text) {
+    if (ssv_rules_in_use != nullptr && ssv_rules_in_use->read_number != nullptr)
+        return ssv_rules_in_use->read_number(text);
+    return str_to_long(text);
 }
 
 void write_centred(const char* text, int row, win_record* box) {
@@ -97,14 +125,17 @@ void ssv_idle() {
         ssv_idle_start = dt_seconds_now();
         return;
     }
-    const double idle = std::trunc(dt_seconds_now() - ssv_idle_start);
+    const bool fractional = ssv_rules_in_use != nullptr && ssv_rules_in_use->fractional_idle;
+    const double elapsed = dt_seconds_now() - ssv_idle_start;
+    const double idle = fractional ? elapsed : std::trunc(elapsed);
     if (std::fabs(idle) <= ssv_delay) return;
     const size_t bytes = static_cast<size_t>(vid_rows) * static_cast<size_t>(vid_columns) * 2;
-    if (bytes > UINT16_MAX || mem_largest_block(static_cast<uint16_t>(bytes)) != bytes) return;
+    if (!room_for_copy(bytes)) return;
 
     cur_record cursor{};
     cur_control(CUR_READ, &cursor);
-    uint8_t* copy = static_cast<uint8_t*>(mem_alloc(static_cast<uint16_t>(bytes)));
+    uint8_t* copy = static_cast<uint8_t*>(alloc_copy(bytes));
+    if (copy == nullptr) return;
     std::memcpy(copy, vid_screen, bytes);
     clear_screen();
 
@@ -116,7 +147,7 @@ void ssv_idle() {
 
     clear_screen();
     std::memcpy(vid_screen, copy, bytes);
-    mem_free(copy);
+    free_copy(copy);
     cur_control(CUR_MOVE, &cursor);
     cur_control(CUR_SET_SHAPE, &cursor);
 }
@@ -124,8 +155,8 @@ void ssv_idle() {
 void ssv_draw() {
     const int width = static_cast<int>(std::max({size_t(11), std::strlen(SSV_LINE_1),
                                                  std::strlen(SSV_LINE_2)}));
-    if (!win_open(0, 2, 2, static_cast<uint8_t>(width + 2), 3, fch_box_fill, fch_box_border, 0,
-                  FCH_SINGLE_BORDER, 1, "")) {
+    if (!msg_open_window(0, 2, 2, static_cast<uint8_t>(width + 2), 3, fch_box_fill, fch_box_border, 0,
+                         FCH_SINGLE_BORDER, 1, "")) {
         return;
     }
     win_record* box = win_top;
@@ -153,17 +184,20 @@ void ssv_draw() {
 }
 
 int ssv_check_delay(const char* text) {
-    const int32_t delay = str_to_long(text);
+    const int32_t delay = read_delay(text);
     return delay == 0 || (delay >= SSV_MIN_DELAY && delay <= SSV_MAX_DELAY) ? 1 : 0;
 }
 
 int16_t ssv_ask_delay() {
     char initial[16];
     str_format_long(initial, ssv_delay, 3);
-    const char picture[] = {'3', pic_chars.digit, '\0'};
+    const char library_picture[] = {'3', pic_chars.digit, '\0'};
+    const char* picture = ssv_rules_in_use != nullptr && ssv_rules_in_use->delay_picture != nullptr
+                              ? ssv_rules_in_use->delay_picture
+                              : library_picture;
     char answer[256];
     msg_prompt_value(answer, 'N', SSV_PROMPT_TITLE, initial, picture, "", ssv_check_delay,
                      str_no_help);
-    if (fld_exit_key != KEY_ESC) ssv_delay = static_cast<int16_t>(str_to_long(answer));
+    if (fld_exit_key != KEY_ESC) ssv_delay = static_cast<int16_t>(read_delay(answer));
     return ssv_delay;
 }

@@ -17,6 +17,7 @@
 // 0 for the while and puts it back afterwards.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr int16_t SSV_DEFAULT_DELAY = 150;
@@ -40,6 +41,25 @@ extern double ssv_idle_start;
 // What runs while the screen is blank; returns when a key waits. Null: the
 // saver never starts.
 extern void (*ssv_draw_hook)();
+
+// Where another runtime's saver differs from the library's, installed for
+// the duration of its idle call. Null (the default) or a null member: the
+// library's own behaviour.
+struct ssv_rules {
+    // The idle time is compared with ssv_delay with its fraction (true) or
+    // cut to whole seconds first (false).
+    bool fractional_idle;
+    // The screen's copy: whether there is room for it, and where it lives.
+    bool (*room_for_copy)(size_t bytes);
+    void* (*alloc_copy)(size_t bytes);
+    void (*free_copy)(void* copy);
+    // The random places' seed.
+    uint32_t (*seed)();
+    // The delay prompt's picture and its reading of the answer.
+    const char* delay_picture;
+    int32_t (*read_number)(const char* text);
+};
+extern const ssv_rules* ssv_rules_in_use;
 
 // Start-up, once per program: ssv_delay 150, the idle period begun
 // (kbd_activity set), ssv_draw as the drawing routine and ssv_idle as the

@@ -104,30 +104,45 @@ void exe_settings_path(char* out, size_t size, const char* program_path) {
     out[n] = '\0';
 }
 
-uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n) {
+uint16_t exe_load_block_marked(const char* path, uint8_t* block, size_t n, size_t offset, size_t marker_length) {
+    if (marker_length < 2 || offset + marker_length > n) return DOS_ENOFILE;
     std::vector<uint8_t> bytes;
     uint16_t rc = read_all(path, &bytes);
     if (rc != DOS_OK) return rc;
-    const char* marker = reinterpret_cast<const char*>(block);
-    int64_t at = exe_find_marker(bytes.data(), bytes.size(), marker);
-    if (at < 0 || static_cast<size_t>(at) + n > bytes.size()) return DOS_ENOFILE;
+    const std::string marker(reinterpret_cast<const char*>(block) + offset, marker_length);
+    int64_t found = exe_find_marker(bytes.data(), bytes.size(), marker.c_str());
+    if (found < static_cast<int64_t>(offset)) return DOS_ENOFILE;
+    const size_t at = static_cast<size_t>(found) - offset;
+    if (at + n > bytes.size()) return DOS_ENOFILE;
     std::memcpy(block, bytes.data() + at, n);
     return DOS_OK;
 }
 
-uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n) {
-    const char* marker = reinterpret_cast<const char*>(block);
-    if (strnlen(marker, n) < 2 || strnlen(marker, n) == n) return DOS_EDATA;
+uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
+                                size_t marker_length) {
+    if (marker_length < 2 || offset + marker_length > n) return DOS_EDATA;
     std::vector<uint8_t> bytes;
     uint16_t rc = read_all(path, &bytes);
     if (rc != DOS_OK && rc != DOS_ENOFILE) return rc;
-    int64_t found = exe_find_marker(bytes.data(), bytes.size(), marker);
-    size_t at = found < 0 ? bytes.size() : static_cast<size_t>(found);
+    const std::string marker(reinterpret_cast<const char*>(block) + offset, marker_length);
+    int64_t found = exe_find_marker(bytes.data(), bytes.size(), marker.c_str());
+    if (found >= 0 && found < static_cast<int64_t>(offset)) return DOS_EDATA;
+    size_t at = found < 0 ? bytes.size() : static_cast<size_t>(found) - offset;
     std::vector<uint8_t> updated = bytes;
     if (updated.size() < at + n) updated.resize(at + n);
     std::memcpy(updated.data() + at, block, n);
     if (rc == DOS_OK && updated == bytes) return DOS_OK;  // already stored
     return replace_file(path, updated);
+}
+
+uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n) {
+    return exe_load_block_marked(path, block, n, 0, strnlen(reinterpret_cast<const char*>(block), n));
+}
+
+uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n) {
+    const size_t marker_length = strnlen(reinterpret_cast<const char*>(block), n);
+    if (marker_length == n) return DOS_EDATA;
+    return exe_store_block_marked(path, block, n, 0, marker_length);
 }
 
 uint16_t exe_load_block(uint8_t* block, size_t n) {

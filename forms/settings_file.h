@@ -38,6 +38,15 @@ uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n);
 // does not report.
 uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n);
 
+// The same for blocks whose marker stands offset bytes into the block (a
+// block that begins with the marker's length byte: offset 1): the marker is
+// the marker_length bytes there, and the block is read from / written at
+// offset bytes before the marker found in the file. A marker found closer
+// to the file's start than offset is no block (DOS_EDATA on a store).
+uint16_t exe_load_block_marked(const char* path, uint8_t* block, size_t n, size_t offset, size_t marker_length);
+uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
+                                size_t marker_length);
+
 // The same for the running program's own settings file. exe_store_block
 // reports a failure through exe_report_hook before returning it.
 uint16_t exe_load_block(uint8_t* block, size_t n);

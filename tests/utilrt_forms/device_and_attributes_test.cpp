@@ -107,16 +107,13 @@ TEST_F(UtilityFiles, AttributeReadErrorEndsTheProgram) {
     int code = 0;
     const std::string out = child_output(
         [] {
-            dos_fault_plan plan;
-            plan.read_fail_at = 1;
-            plan.read_fail_code = 5;
-            dos_fault_set(&plan);
+            fail_first_read(5);
             ut::cfg_read_attributes("QKATTR.SET");
             child_say("went on");
         },
         &code);
     EXPECT_EQ(code, ut::UT_READ_ERROR_CODE);
-    EXPECT_EQ(out, std::string(ut::UT_READ_ERROR_TEXT) + "\n");
+    EXPECT_EQ(out, "Runtime error 100\n");
     // No file at all: the defaults, silently.
     std::filesystem::remove(root + "/QKATTR.SET");
     cfg_attributes.active = 0x1E;

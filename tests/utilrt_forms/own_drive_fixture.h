@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos_fault.h"
 #include "platform/dos_path.h"
 #include "tests/forms/edit_screen_fixture.h"
 
@@ -26,3 +27,11 @@ protected:
     }
     std::string root;
 };
+
+// From now on (in a child), the first file read fails with the DOS code.
+inline void fail_first_read(uint16_t code) {
+    dos_fault_plan plan;
+    plan.read_fail_at = 1;
+    plan.read_fail_code = code;
+    dos_fault_set(&plan);
+}

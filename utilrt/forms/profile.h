@@ -31,10 +31,11 @@ constexpr int UT_FREE_MEMORY_PLACES = 6;
 // lines as at most this long.
 constexpr size_t UT_ATTR_NAME_MAX = 79;
 constexpr size_t UT_ATTR_LINE_MAX = 80;
-// A read error of that file ends the program with the runtime's I/O error:
-// this line on the standard output and this exit code.
+// The run-time error stop writes this text and the code on the standard
+// output and ends the program with the code.
+constexpr char UT_RUN_TIME_ERROR_TEXT[] = "Runtime error";
+// A read error of that file ends the program with the runtime's I/O error.
 constexpr int UT_READ_ERROR_CODE = 100;
-constexpr char UT_READ_ERROR_TEXT[] = "Runtime error 100";
 
 // The shared-block marker: a first argument that holds it is no data path.
 constexpr char UT_SHARED_BLOCK_MARKER[] = "QKGV";
@@ -42,5 +43,25 @@ constexpr char UT_SHARED_BLOCK_MARKER[] = "QKGV";
 // The mismatch notice's colour and its waits.
 constexpr uint8_t UT_MISMATCH_COLOUR = 140;
 constexpr double UT_MISMATCH_SECONDS = 3;
+
+// Settings blocks of the utility programs begin with their marker's length
+// byte; the settings block is 12 bytes.
+constexpr size_t UT_SETTINGS_BLOCK_SIZE = 12;
+constexpr uint8_t UT_SETTINGS_MARKER[] = {8, 0x94, 'Q', 'K', 'P', 'S', 'K', 'L', '_'};
+
+// The password dialog: its texts' lengths set the window width (their
+// longest + 12), and a blank or mistyped entry sounds this beep kind.
+constexpr int UT_PASSWORD_TEXT_LENGTHS[] = {26, 11, 27, 11, 25, 11};
+constexpr int UT_PASSWORD_WIDTH_EXTRA = 12;
+constexpr uint8_t UT_MISTYPED_BEEP = 1;
+
+// The screen saver's copy of the screen takes this many bytes over the
+// screen's size; its delay prompt has this picture.
+constexpr size_t UT_SAVER_COPY_EXTRA = 16;
+constexpr char UT_DELAY_PICTURE[] = "3#";
+
+// The record list's Alt-M may take the window this many rows further down
+// than the main library's.
+constexpr int UT_LIST_MOVE_DOWN_EXTRA = 2;
 
 } // namespace ut

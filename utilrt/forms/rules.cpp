@@ -9,6 +9,7 @@
 #include "utilrt/base/helpers.h"
 #include "utilrt/base/windows.h"
 #include "utilrt/forms/profile.h"
+#include "utilrt/forms/run_time_stop.h"
 
 namespace ut {
 
@@ -30,11 +31,7 @@ bool show_free_memory(uint8_t key, bool extended, win_record* window) {
 
 int32_t sixteen_bit_number(const char* text) { return str_to_int(pstr(text)); }
 
-[[noreturn]] void end_with_read_error(const char*) {
-    std::printf("%s\n", UT_READ_ERROR_TEXT);
-    std::fflush(stdout);
-    std::exit(UT_READ_ERROR_CODE);
-}
+[[noreturn]] void end_with_read_error(const char*) { run_time_stop(UT_READ_ERROR_CODE); }
 
 int open_window(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t fill_attr,
                 uint8_t border_attr, uint8_t shadow, const uint8_t border[WIN_BORDER_CHARS], uint8_t title_pos,

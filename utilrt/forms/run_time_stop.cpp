@@ -1,0 +1,16 @@
+#include "utilrt/forms/run_time_stop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "utilrt/forms/profile.h"
+
+namespace ut {
+
+void run_time_stop(int code) {
+    std::printf("%s %d\n", UT_RUN_TIME_ERROR_TEXT, code);
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+} // namespace ut
