@@ -260,8 +260,11 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
                 const int32_t number = purge ? run.temp_record : r;
                 idx_add_key(run.temp_index[i].get(), number, key);
                 if (eng_ok == 0) {
-                    if (fix_run_hooks.duplicate_shown != nullptr) fix_run_hooks.duplicate_shown(run, i, key);
-                    if (purge) fix_resolve_duplicate(run, i, key);
+                    if (fix_run_hooks.duplicate != nullptr) {
+                        fix_run_hooks.duplicate(run, i, key);
+                    } else if (purge) {
+                        fix_resolve_duplicate(run, i, key);
+                    }
                 }
             }
             if (fix_run_hooks.abort_requested != nullptr && fix_run_hooks.abort_requested(run, r, records)) {

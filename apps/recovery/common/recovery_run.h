@@ -79,9 +79,10 @@ struct fix_file_run {
 // Hooks of the run; null ones do nothing. The programs install their
 // screens here; tests install scripted answers.
 struct fix_hooks {
-    // A key refused as a duplicate by index `index`; with purge the dialog
-    // of the duplicate resolution runs after this.
-    void (*duplicate_shown)(fix_file_run& run, int index, const char* key) = nullptr;
+    // A key refused as a duplicate by index `index`: shows it and, with
+    // purge, runs the resolution (fix_resolve_duplicate). Null: with purge
+    // the resolution alone runs.
+    void (*duplicate)(fix_file_run& run, int index, const char* key) = nullptr;
     // The operator's choice for a duplicate (FIX_CHOICE_*), null: keep both.
     int (*ask_duplicate)(fix_file_run& run, int index, const char* key, int32_t existing) = nullptr;
     // A key refused again after the new record was kept.

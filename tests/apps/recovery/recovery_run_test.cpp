@@ -12,6 +12,7 @@
 #include "base/video.h"
 #include "base/windows.h"
 #include "apps/recovery/common/recovery_run.h"
+#include "apps/recovery/common/recovery_screens.h"
 #include "engine/file_check.h"
 #include "tests/apps/reports/report_fixture.h"
 
@@ -27,8 +28,9 @@ int scripted_ask(fix_file_run&, int, const char*, int32_t) {
     scripted_choices.erase(scripted_choices.begin());
     return choice;
 }
-void note_shown(fix_file_run&, int index, const char* key) {
+void note_shown(fix_file_run& run, int index, const char* key) {
     shown_keys.push_back(std::to_string(index) + ":" + std::string(key).substr(0, std::string(key).find_last_not_of(' ') + 1));
+    if (run.purge) fix_resolve_duplicate(run, index, key);
 }
 bool abort_check(fix_file_run& run, int32_t record, int32_t) { return run.pass == 1 && record == abort_at; }
 
@@ -43,7 +45,7 @@ protected:
         abort_at = 0;
         fix_run_hooks = {};
         fix_run_hooks.ask_duplicate = scripted_ask;
-        fix_run_hooks.duplicate_shown = note_shown;
+        fix_run_hooks.duplicate = note_shown;
         fresh_set();
     }
     // Every file of the set empty, and open.
@@ -349,12 +351,7 @@ protected:
         seen.clear();
         // Each key read notes the screen; a script that ran out ends the dialog.
         test_keys::on_key_read() = [this] {
-            seen.clear();
-            for (int row = 0; row < 25; ++row) {
-                std::string text;
-                for (int c = 0; c < 80; ++c) text += static_cast<char>(screen[size_t(row * 160 + c * 2)]);
-                seen.push_back(text);
-            }
+            note_screen();
             if (test_keys::queue().empty()) {
                 ADD_FAILURE() << "the key script ran out";
                 test_keys::queue().push_back(KEY_ESC);
@@ -365,6 +362,14 @@ protected:
         test_keys::on_key_read() = nullptr;
         win_close_all();
         RecoveryTest::TearDown();
+    }
+    void note_screen() {
+        seen.clear();
+        for (int row = 0; row < 25; ++row) {
+            std::string text;
+            for (int c = 0; c < 80; ++c) text += static_cast<char>(screen[size_t(row * 160 + c * 2)]);
+            seen.push_back(text);
+        }
     }
     // The screen row holding text, or "" when none does.
     std::string row_with(const std::string& text) const {
@@ -444,4 +449,66 @@ TEST(RecoveryPairLine, FieldsFromTheFirstShownOnSkippingMemos) {
     ASSERT_GT(notes, 0);
     fix_pair_line(line, RPT_PATIENT, notes);
     EXPECT_EQ(std::string(line).rfind("     0.00 \263 ", 0), 0u) << line;  // PAID_PROV_AMT1
+}
+
+class RecoveryScreensTest : public RecoveryDialogTest {
+protected:
+    void SetUp() override {
+        RecoveryDialogTest::SetUp();
+        fix_install_screens();
+        current = this;
+        // A box that waits without reading a key shows at the polls.
+        kbd_poll_hook = [] () -> int {
+            if (test_keys::queue().empty() && win_top != nullptr) current->note_screen();
+            return test_keys::queue().empty() ? 0 : 1;
+        };
+    }
+    static inline RecoveryScreensTest* current = nullptr;
+};
+
+TEST_F(RecoveryScreensTest, ADuplicateIsShownWithItsIndexAndKey) {
+    for (bool purge : {false, true}) {
+        SCOPED_TRACE(purge);
+        fresh_set();
+        patient("SMITH", "DR A");
+        patient("SMITH", "DR B");
+        patient("JONES", "DR B");
+        fix_run_hooks.abort_requested = nullptr;  // the key is the dialog's
+        if (purge) test_keys::queue().assign({KEY_ENTER});
+        ASSERT_EQ(repair(purge), fix_outcome::repaired);
+        EXPECT_NE(row_with(std::string(FIX_TEXT_DUPLICATE) + "  1"), "");
+        // Without purge the message box stands over the box's key line.
+        EXPECT_NE(row_with(purge ? "Key Value - SMITH" : FIX_TEXT_ANY_KEY), "");
+        const chk_report report = check_patients();
+        EXPECT_EQ(report.live, purge ? 2 : 3);
+        EXPECT_EQ(report.count(chk_kind::missing_key), purge ? 0 : 1) << problems(report);
+        EXPECT_EQ(win_top, nullptr);
+    }
+}
+
+TEST_F(RecoveryScreensTest, AKeyDuringAPassOffersToAbort) {
+    struct pressed {
+        std::vector<uint8_t> keys;
+        fix_outcome outcome;
+    } cases[] = {
+        {{'x', KEY_F10}, fix_outcome::repaired},
+        {{'x', KEY_ENTER, KEY_ESC}, fix_outcome::aborted},
+    };
+    for (const pressed& c : cases) {
+        SCOPED_TRACE(int(c.outcome));
+        fresh_set();
+        patient("SMITH", "DR A");
+        rpt_close_files();
+        const std::vector<uint8_t> data = bytes("DATA/PATIEN1.DAT");
+        test_keys::queue().assign(c.keys.begin(), c.keys.end());
+        EXPECT_EQ(fix_repair_file(fix_patient_set, 1, "D:\\DATA", true), c.outcome);
+        EXPECT_TRUE(test_keys::queue().empty());
+        EXPECT_NE(row_with(FIX_TEXT_CONTINUE_OR_ABORT), "");
+        EXPECT_NE(row_with(FIX_TEXT_ONLY_COMPLETED), "");
+        EXPECT_TRUE(temporaries().empty());
+        if (c.outcome == fix_outcome::aborted) {
+            EXPECT_EQ(bytes("DATA/PATIEN1.DAT"), data);
+        }
+        EXPECT_EQ(win_top, nullptr);
+    }
 }
