@@ -9,11 +9,6 @@
 
 namespace {
 
-size_t chain_bound(rec_file_block* block) {
-    const int32_t records = rec_file_length(block);
-    return records > 1 ? static_cast<size_t>(records - 1) : 0;
-}
-
 // Removes the record's key from one index. An index without equal keys
 // removes by key alone and tells whose key it was: when it belonged to
 // another record (this one's key had been refused there), it goes back.
@@ -34,7 +29,7 @@ void fix_delete_record_memos(fix_file_run& run, int32_t record) {
         if (field.type != FLD_TYPE_MEMO) continue;
         const int32_t first = memo_field_value(field.value);
         if (first == 0) continue;
-        for (int32_t block : memo_chain_blocks(run.temp_data.get(), first, chain_bound(run.temp_data.get()))) {
+        for (int32_t block : memo_chain_blocks(run.temp_data.get(), first, fix_chain_bound(run.temp_data.get()))) {
             rec_delete(run.temp_data.get(), block);
             --run.counts.memo_copied;
         }

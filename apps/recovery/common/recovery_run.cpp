@@ -98,6 +98,11 @@ void fix_status_text(char* out, const fix_counters& counts) {
     append_padded(out, part, 26);
 }
 
+size_t fix_chain_bound(rec_file_block* block) {
+    const int32_t records = rec_file_length(block);
+    return records > 1 ? static_cast<size_t>(records - 1) : 0;
+}
+
 // --- The run -----------------------------------------------------------------------
 
 namespace {
@@ -106,12 +111,6 @@ int32_t status_word(const uint8_t* record) {
     uint32_t v = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
                  uint32_t(record[3]) << 24;
     return static_cast<int32_t>(v);
-}
-
-// A memo chain holds at most one block per record of its file.
-size_t chain_bound(rec_file_block* block) {
-    const int32_t records = rec_file_length(block);
-    return records > 1 ? static_cast<size_t>(records - 1) : 0;
 }
 
 // Copies the chains of the record in the buffer from the old file into the
@@ -130,7 +129,7 @@ void copy_memo_chains(fix_file_run& run) {
         const int32_t first = memo_field_value(reinterpret_cast<char*>(saved.data() + offset));
         if (first == 0) continue;
         // The walk is bounded: a damaged chain is copied up to where it breaks.
-        const std::vector<int32_t> chain = memo_chain_blocks(run.old_data.get(), first, chain_bound(run.old_data.get()));
+        const std::vector<int32_t> chain = memo_chain_blocks(run.old_data.get(), first, fix_chain_bound(run.old_data.get()));
         int32_t new_first = 0;
         int32_t reserved = 0;
         if (!chain.empty()) {
@@ -243,7 +242,9 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
         rec_file_block* source = from_temp ? run.temp_data.get() : run.old_data.get();
         const int32_t records = rec_file_length(source) - 1;
         if (first_pass) run.counts.to_read = records;
+        if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, 0, records);
         for (int32_t r = 1; r <= records; ++r) {
+            if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, r, records);
             rec_get(source, r, record);
             const int32_t status = status_word(record);
             if (first_pass && status == FIX_MEMO_BLOCK_STATUS) ++run.counts.memo_counted;
@@ -275,6 +276,7 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
                 return fix_outcome::aborted;
             }
         }
+        if (fix_run_hooks.pass_done != nullptr) fix_run_hooks.pass_done(run, records);
         first_pass = false;
     }
     close_old(run);

@@ -15,6 +15,7 @@
 // of those files are its files 1 to 4.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -89,6 +90,10 @@ struct fix_hooks {
     void (*refused_again)(fix_file_run& run, int index, const char* key) = nullptr;
     // Called after each record of a pass; true ends the run (abort).
     bool (*abort_requested)(fix_file_run& run, int32_t record, int32_t records) = nullptr;
+    // A pass starts (record 0) or has reached record r of n.
+    void (*progress)(fix_file_run& run, int32_t record, int32_t records) = nullptr;
+    // A pass is over.
+    void (*pass_done)(fix_file_run& run, int32_t records) = nullptr;
 };
 extern fix_hooks fix_run_hooks;
 
@@ -104,6 +109,9 @@ bool fix_temp_name(char* out, const char* directory, int file, int index);
 
 // The key text of the report file's current record for the index.
 char* fix_key_text(char* key, int report_file, int index);
+// The most blocks a memo chain of the file can hold: one per record, so a
+// walk that meets a damaged chain ends.
+size_t fix_chain_bound(rec_file_block* block);
 // True when the field table holds a memo field.
 bool fix_has_memo(const fld_table* table);
 // The bar of FIX_BAR_WIDTH characters (and a NUL) for record r of n.

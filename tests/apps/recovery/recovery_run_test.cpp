@@ -13,6 +13,7 @@
 #include "base/windows.h"
 #include "apps/recovery/common/recovery_run.h"
 #include "apps/recovery/common/recovery_screens.h"
+#include "apps/recovery/common/set_run.h"
 #include "engine/file_check.h"
 #include "tests/apps/reports/report_fixture.h"
 
@@ -511,4 +512,78 @@ TEST_F(RecoveryScreensTest, AKeyDuringAPassOffersToAbort) {
         }
         EXPECT_EQ(win_top, nullptr);
     }
+}
+
+class SetRunTest : public RecoveryDialogTest {
+protected:
+    void SetUp() override {
+        RecoveryDialogTest::SetUp();
+        static const uint8_t border[WIN_BORDER_CHARS] = {205, 187, 186, 188, 205, 200, 186, 201};
+        ASSERT_EQ(win_open(0, 1, 1, 78, 23, 31, 31, 0, border, 0, ""), 1);
+        window = win_top;
+        win_set_visible(1, window);
+        choice = fix_choice{};
+        choice.selected[1] = choice.selected[2] = 1;
+    }
+    std::string window_row(int row) const {
+        std::string characters(78, ' '), attributes(78, ' ');
+        win_read_cells(1, row, 78, characters.data(), attributes.data(), window);
+        return characters.substr(0, characters.find_last_not_of(' ') + 1);
+    }
+    static int32_t payment(const std::string& patk1, const std::string& date) {
+        rpt_clear_record(RPT_PAYMENT);
+        std::memset(rpt_files[RPT_PAYMENT].record, 0, 4);
+        set_field(RPT_PAYMENT, "PATK1", patk1);
+        set_field(RPT_PAYMENT, "PAYMENT_DATE", date);
+        int32_t record = 0;
+        rec_add(rpt_files[RPT_PAYMENT].data.get(), &record, rpt_files[RPT_PAYMENT].record);
+        return record;
+    }
+    win_record* window = nullptr;
+    fix_choice choice;
+};
+
+bool abort_second_file(fix_file_run& run, int32_t, int32_t) { return run.file == 2; }
+
+TEST_F(SetRunTest, EachChosenFileGetsItsRowAndSummary) {
+    patient("SMITH", "DR A", "a note");
+    const int32_t gone = patient("JONES", "DR A");
+    patient("BROWN", "DR A");
+    erase(RPT_PATIENT, gone);
+    payment("SMITH", "01/01/2026");
+    payment("SMITH", "02/01/2026");
+    rpt_close_files();
+    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::completed);
+    EXPECT_EQ(window_row(1), FIX_TEXT_HEADING);
+    // Four records read, one a memo block: two copied, one purged; the
+    // last pass read the purged copy, two records and the memo block.
+    EXPECT_EQ(window_row(2), "PATIEN1.DAT       2    Copied 2,      Purged 1,     Deleted 0 duplicates.");
+    EXPECT_EQ(window_row(3), "PATIEN2.DAT       2    Copied 2,      Purged 0,     Deleted 0 duplicates.");
+    EXPECT_NE(window_row(23).find(FIX_TEXT_ABORT_HINT), std::string::npos);
+    EXPECT_EQ(live_patients(), (std::vector<std::string>{"SMITH|a note", "BROWN"}));
+}
+
+TEST_F(SetRunTest, FilesThatDoNotOpenAreLeftOutAndNoneLeftFails) {
+    rpt_close_files();
+    std::filesystem::remove(root + "/DATA/PATIEN2.DAT");
+    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::completed);
+    EXPECT_EQ(choice.selected[2], 0);
+    EXPECT_EQ(window_row(2).substr(0, 11), "PATIEN1.DAT");
+    EXPECT_EQ(window_row(3), "");
+    choice.selected[1] = 0;
+    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::open_failed);
+}
+
+TEST_F(SetRunTest, AnAbortKeepsTheFilesAlreadyDone) {
+    patient("SMITH", "DR A");
+    erase(RPT_PATIENT, patient("JONES", "DR A"));
+    payment("SMITH", "01/01/2026");
+    rpt_close_files();
+    const std::vector<uint8_t> payments = bytes("DATA/PATIEN2.DAT");
+    fix_run_hooks.abort_requested = abort_second_file;
+    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::aborted);
+    EXPECT_EQ(live_patients(), std::vector<std::string>{"SMITH"});
+    EXPECT_EQ(check_patients().free, 0);
+    EXPECT_EQ(bytes("DATA/PATIEN2.DAT"), payments);
+    EXPECT_TRUE(temporaries().empty());
 }
