@@ -16,6 +16,8 @@ const cfg_display_settings cfg_attribute_defaults = {0x70, 0x07, 0x07, 0x0F, 0x4
 cfg_display_settings cfg_attributes = cfg_attribute_defaults;
 
 void (*cfg_error_hook)(uint8_t, const char*, const char*, const char*) = cfg_report_error;
+const cfg_read_rules cfg_standard_reading = {CFG_LINE_MAX, str_to_long, nullptr};
+const cfg_read_rules* cfg_reading_in_use = &cfg_standard_reading;
 
 namespace {
 
@@ -46,7 +48,7 @@ void report(uint8_t kind, const std::string& line, const std::string& value) {
 }
 
 void set_attribute(uint8_t* entry, uint8_t kind, const std::string& line, const std::string& value) {
-    *entry = uint8_t(str_to_long(value.c_str()));
+    *entry = uint8_t(cfg_reading_in_use->number(value.c_str()));
     if (*entry == 0) report(kind, line, value);
 }
 
@@ -102,7 +104,7 @@ void cfg_read_attribute_text(const char* file_name, const char* data, size_t len
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (size_t nul = line.find('\0'); nul != std::string::npos) line.resize(nul);
         // An over-long line is cut, not read as several: its tail is no command.
-        if (line.size() > CFG_LINE_MAX) line.resize(CFG_LINE_MAX);
+        if (line.size() > cfg_reading_in_use->line_max) line.resize(cfg_reading_in_use->line_max);
         apply_line(line);
     }
 }
@@ -123,8 +125,10 @@ void cfg_read_attributes(const char* file_name) {
     std::string data;
     char chunk[4096];
     uint32_t done = 0;
-    while (dos_read(handle, chunk, sizeof chunk, &done) == DOS_OK && done > 0) data.append(chunk, done);
+    uint16_t rc;
+    while ((rc = dos_read(handle, chunk, sizeof chunk, &done)) == DOS_OK && done > 0) data.append(chunk, done);
     dos_close(handle);
+    if (rc != DOS_OK && cfg_reading_in_use->read_failed) cfg_reading_in_use->read_failed(file_name);
     cfg_read_attribute_text(file_name, data.data(), data.size());
 }
 

@@ -34,6 +34,19 @@ enum cfg_error_kind : uint8_t {
     CFG_BAD_SNOW = 6,
 };
 
+// How a runtime reads the file. The suite's programs use
+// cfg_standard_reading; another runtime installs its own
+// (cfg_reading_in_use) for as long as its calls run.
+struct cfg_read_rules {
+    size_t line_max;                    // characters of a line that are read
+    int32_t (*number)(const char* text);  // an attribute's value (its low 8 bits are kept)
+    // Called when the file cannot be read to its end; none: what was read
+    // is taken.
+    void (*read_failed)(const char* file_name);
+};
+extern const cfg_read_rules cfg_standard_reading;
+extern const cfg_read_rules* cfg_reading_in_use;
+
 // Reads the file; a file that cannot be opened leaves the settings as they
 // are, silently. Each bad line is reported through cfg_error_hook.
 void cfg_read_attributes(const char* file_name);

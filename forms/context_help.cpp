@@ -6,6 +6,7 @@
 
 #include "base/cursor.h"
 #include "base/keyboard.h"
+#include "forms/message_boxes.h"
 #include "base/video.h"
 #include "base/windows.h"
 #include "base/numbers.h"
@@ -16,7 +17,6 @@ void (*man_view_hook)() = nullptr;
 
 namespace {
 
-constexpr const char* NO_HELP_TEXT = "No 'Context Sensitive Help' has been defined for this item.";
 constexpr const char* MANUAL_MARK = "\335F1-Online Manual\336";
 constexpr const char* HINT_TITLE = " Edit Menu ";
 constexpr const char* HINT_TEXT =
@@ -42,6 +42,9 @@ void show_with_manual_mark(win_record* window) {
 
 }  // namespace
 
+const hlp_rules hlp_standard_rules = {"No 'Context Sensitive Help' has been defined for this item.", nullptr};
+const hlp_rules* hlp_rules_in_use = &hlp_standard_rules;
+
 bool hlp_manual_available() { return man_state == 1 || man_state == 2; }
 
 void hlp_context_help(win_record* help_window) {
@@ -50,17 +53,24 @@ void hlp_context_help(win_record* help_window) {
     if (window) {
         win_to_top(window);
     } else {
-        int length = int(std::strlen(NO_HELP_TEXT));
-        if (!win_open(0, int16_t((80 - length) / 2), 12, uint8_t(length + 2), 1, NOTICE_FILL,
+        const char* text = hlp_rules_in_use->no_help_text;
+        int length = int(std::strlen(text));
+        if (!msg_open_window(0, int16_t((80 - length) / 2), 12, uint8_t(length + 2), 1, NOTICE_FILL,
                       NOTICE_BORDER, SHADOW_ATTR, DOUBLE_TOP_BORDER, 1, ""))
             return;
         notice = window = win_top;
-        win_write(NO_HELP_TEXT, 0, 2, 1, window);
+        win_write(text, 0, 2, 1, window);
     }
     for (;;) {
         show_with_manual_mark(window);
         uint8_t key = kbd_read_hook();
-        bool f1 = key == KEY_F1 && kbd_last_extended;
+        bool extended = kbd_last_extended != 0;
+        bool (*extra)(uint8_t, bool, win_record*) = hlp_rules_in_use->extra_key;
+        while (!(key == KEY_F1 && extended) && extra && extra(key, extended, window)) {
+            key = kbd_read_hook();
+            extended = kbd_last_extended != 0;
+        }
+        bool f1 = key == KEY_F1 && extended;
         win_set_visible(0, window);
         if (!f1) break;
         if (man_view_hook) man_view_hook();
@@ -74,7 +84,7 @@ void hlp_edit_menu(win_record* help_window) {
     cur_control(CUR_READ, &where);
     int row = where.row < vid_rows - 3 ? vid_rows - 1 : 2;
     win_record* hint = nullptr;
-    if (win_open(0, 2, int16_t(row), 78, 1, HINT_ATTR, HINT_ATTR, SHADOW_ATTR, SINGLE_BORDER, 1, HINT_TITLE)) {
+    if (msg_open_window(0, 2, int16_t(row), 78, 1, HINT_ATTR, HINT_ATTR, SHADOW_ATTR, SINGLE_BORDER, 1, HINT_TITLE)) {
         hint = win_top;
         char line[256];
         win_write(str_centre(line, HINT_TEXT, 78), HINT_ATTR, 1, 1, hint);

@@ -14,6 +14,18 @@ struct win_record;
 extern int16_t man_state;
 extern void (*man_view_hook)();
 
+// What differs between runtimes in the help boxes. The suite's programs
+// use hlp_standard_rules; another runtime installs its own
+// (hlp_rules_in_use) for as long as its calls run.
+struct hlp_rules {
+    const char* no_help_text;  // the notice's text; its window is 2 wider, centred in 80
+    // A key read in a help window that is not F1: true when it was handled
+    // and another key is to be read; none: every such key ends the help.
+    bool (*extra_key)(uint8_t key, bool extended, win_record* window);
+};
+extern const hlp_rules hlp_standard_rules;
+extern const hlp_rules* hlp_rules_in_use;
+
 // True when the manual can be shown (state 1 or 2).
 bool hlp_manual_available();
 

@@ -12,14 +12,18 @@
 #include "forms/attribute_file.h"
 #include "forms/pictures.h"
 
+void fld_add_standard_exit_keys(char_set* set) {
+    set_add_list(set, {KEY_CTRL_PGUP, KEY_UP, KEY_PGUP, KEY_DOWN, KEY_PGDN, KEY_CTRL_END, KEY_CTRL_PGDN,
+                       KEY_CTRL_HOME});
+    for (int k = KEY_F1; k <= KEY_F4; ++k) set_add(set, k);
+    for (int k = KEY_F6; k <= KEY_F10; ++k) set_add(set, k);
+    for (int k = KEY_SHIFT_F1; k <= KEY_ALT_F1 + 9; ++k) set_add(set, k);  // Shift, Ctrl, Alt + F1..F10
+}
+
 // The set itself is the string module's (zero until seeded, so seeding it
 // here at start-up is safe whatever the order of the two modules).
 [[maybe_unused]] static const bool exit_keys_seeded = [] {
-    set_add_list(&fld_exit_keys, {KEY_CTRL_PGUP, KEY_UP, KEY_PGUP, KEY_DOWN, KEY_PGDN,
-                                  KEY_CTRL_END, KEY_CTRL_PGDN, KEY_CTRL_HOME});
-    for (int k = KEY_F1; k <= KEY_F4; ++k) set_add(&fld_exit_keys, k);
-    for (int k = KEY_F6; k <= KEY_F10; ++k) set_add(&fld_exit_keys, k);
-    for (int k = KEY_SHIFT_F1; k <= KEY_ALT_F1 + 9; ++k) set_add(&fld_exit_keys, k);  // Shift, Ctrl, Alt + F1..F10
+    fld_add_standard_exit_keys(&fld_exit_keys);
     return true;
 }();
 
@@ -31,6 +35,8 @@ bool fld_auto_exit_off = false;
 uint8_t fld_default_attr_after = 0x70;
 void (*fld_key_hook)(int, int, win_record*) = nullptr;
 int (*fld_character_picker)(uint8_t*, uint16_t, uint8_t) = nullptr;
+const fld_key_rules fld_standard_keys = {&fld_exit_keys, true, 0};
+const fld_key_rules* fld_key_rules_in_use = &fld_standard_keys;
 
 namespace {
 
@@ -351,15 +357,22 @@ struct editor {
         case KEY_CTRL_RIGHT:
             word_right();
             return false;
+        case KEY_TAB:
+        case KEY_SHIFT_TAB:
+            // Only reached when Tab does not end the edit: so many steps
+            // as Right or Left give.
+            for (int i = 0; i < fld_key_rules_in_use->tab_step; ++i) step(c == KEY_TAB ? +1 : -1);
+            return false;
         default:
             return false;
         }
     }
 
     bool is_exit(uint8_t c, bool ext) const {
-        if (ext && set_contains(&fld_exit_keys, c)) return true;
-        return c == KEY_ENTER || c == KEY_ESC || c == KEY_TAB || c == KEY_SHIFT_TAB ||
-               c == KEY_CTRL_ENTER;
+        const fld_key_rules& rules = *fld_key_rules_in_use;
+        if (ext && set_contains(rules.exit_keys, c)) return true;
+        if (c == KEY_ENTER || c == KEY_ESC) return true;
+        return rules.tab_ends_edit && (c == KEY_TAB || c == KEY_SHIFT_TAB || c == KEY_CTRL_ENTER);
     }
 
     void set_shape() {

@@ -30,6 +30,10 @@ struct win_record;
 // PgDn and Ctrl+PgUp/PgDn/Home/End; the string module's start-up adds
 // Ctrl+Enter, Tab and Shift+Tab; programs may add keys of their own.
 
+// Adds the function keys, Up, Down, PgUp, PgDn and Ctrl+PgUp/PgDn/Home/End
+// to a set (those fld_exit_keys is seeded with).
+void fld_add_standard_exit_keys(char_set* set);
+
 // What the last edit ended with.
 extern uint8_t fld_exit_key;       // after translation: Tab as Down, Shift+Tab as Up, Ctrl+Enter as F10
 extern bool fld_went_back;         // the exit key was Up
@@ -47,6 +51,21 @@ extern void (*fld_key_hook)(int column, int row, win_record* window);
 // The character picker of Alt+F1: 1 with *key set to the chosen character,
 // 0 when nothing was picked. None: Alt+F1 does nothing.
 extern int (*fld_character_picker)(uint8_t* key, uint16_t unused, uint8_t help_colour);
+
+// How the editor treats the keys that end an edit. The suite's programs
+// run with fld_standard_keys; a runtime with other rules installs its own
+// (fld_key_rules_in_use) for as long as its calls run.
+struct fld_key_rules {
+    const char_set* exit_keys;  // extended keys that end an edit
+    // Set: Tab, Shift+Tab and Ctrl+Enter end the edit, handed back as Down,
+    // Up and F10. Clear: only Enter and Esc end it besides exit_keys; Tab
+    // and Shift+Tab move tab_step template places right and left, and
+    // Ctrl+Enter does nothing.
+    bool tab_ends_edit;
+    int tab_step;
+};
+extern const fld_key_rules fld_standard_keys;  // fld_exit_keys, Tab ends the edit
+extern const fld_key_rules* fld_key_rules_in_use;
 
 // Shows a field once, without editing: blind pictures as blanks, plain
 // pictures as the value itself, others through fld_format. Attribute 0 is

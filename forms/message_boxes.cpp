@@ -16,6 +16,8 @@
 #include "forms/pictures.h"
 #include "platform/video.h"
 
+msg_window_opener msg_open_window = win_open;
+
 namespace {
 
 // Single-line borders of the message and prompt boxes.
@@ -52,7 +54,7 @@ void msg_show(const char* title, const char* text, double seconds) {
     int row = cursor_row() > vid_rows - 5 ? 3 : cursor_row() + 2;
     std::string shown_title = *title ? std::string(" ") + title + " " : std::string();
     std::string line = centred(text, MESSAGE_WIDTH);
-    if (!win_open(0, MESSAGE_COLUMN, int16_t(row), MESSAGE_WIDTH, 1, MESSAGE_ATTR, MESSAGE_ATTR,
+    if (!msg_open_window(0, MESSAGE_COLUMN, int16_t(row), MESSAGE_WIDTH, 1, MESSAGE_ATTR, MESSAGE_ATTR,
                   SHADOW_ATTR, SINGLE_BORDER, 1, shown_title.c_str())) {
         // No room for a box: a plain console line at the foot of the screen.
         cur_record where{};
@@ -126,7 +128,7 @@ void msg_prompt_value(char* result, char type, const char* title, const char* in
     cur_record saved{};
     cur_control(CUR_READ, &saved);
     int row = saved.row >= vid_rows - 1 ? saved.row - 2 : saved.row + 2;
-    if (!win_open(0, int16_t(layout.column), int16_t(row), uint8_t(layout.width), 1,
+    if (!msg_open_window(0, int16_t(layout.column), int16_t(row), uint8_t(layout.width), 1,
                   cfg_attributes.inactive, cfg_attributes.active, SHADOW_ATTR, SINGLE_BORDER, 1, "")) {
         std::memcpy(result, buffer, std::strlen(buffer) + 1);
         return;

@@ -8,6 +8,17 @@
 
 #include <cstdint>
 
+#include "base/windows.h"
+
+// How the boxes of the forms library (message, prompt, help notice, key
+// hint, device line) open their windows: win_open, unless a runtime
+// installs its own opener for as long as its calls run.
+using msg_window_opener = int (*)(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height,
+                                  uint8_t fill_attr, uint8_t border_attr, uint8_t shadow,
+                                  const uint8_t border[WIN_BORDER_CHARS], uint8_t title_pos,
+                                  const char* title);
+extern msg_window_opener msg_open_window;
+
 // Shows the text centred in a box two rows below the cursor (row 3 when the
 // cursor is near the bottom). Seconds above 0.01: waits that long or until
 // a key (which is read); otherwise waits until a key is waiting and leaves

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/keyboard.h"
+#include "forms/message_boxes.h"
 #include "base/strings.h"
 #include "base/windows.h"
 #include "platform/dos_file.h"
@@ -61,7 +62,7 @@ void write_bytes(int16_t handle, const std::string& bytes) {
 
 void dev_show_line(const char* text) {
     dev_close_line();
-    if (!win_open(0, LINE_COLUMN, LINE_ROW, LINE_WIDTH, 1, LINE_ATTR, LINE_ATTR, LINE_SHADOW,
+    if (!msg_open_window(0, LINE_COLUMN, LINE_ROW, LINE_WIDTH, 1, LINE_ATTR, LINE_ATTR, LINE_SHADOW,
                   NO_BORDER, 0, ""))
         return;
     dev_failure_window = win_top;
@@ -74,7 +75,11 @@ void dev_close_line() {
 }
 
 void dev_write_text(int16_t handle, const char* text, bool add_newline) {
-    std::string bytes = text;
+    dev_write_bytes(handle, text, std::strlen(text), add_newline);
+}
+
+void dev_write_bytes(int16_t handle, const char* text, size_t length, bool add_newline) {
+    std::string bytes(text, length);
     if (add_newline) bytes += CR_LF;
     write_bytes(handle, bytes);
 }

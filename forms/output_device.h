@@ -18,6 +18,7 @@
 //     }
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct win_record;
@@ -43,6 +44,8 @@ constexpr const char* DEV_PAUSE_TEXT = "Press <ESC> to Abort or <Enter> to Conti
 // 1. After a write that went out, a waiting key brings the pause prompt:
 // Esc gives status 999, Enter goes on.
 void dev_write_text(int16_t handle, const char* text, bool add_newline);
+// The same for a text of length bytes that may hold any byte, NUL included.
+void dev_write_bytes(int16_t handle, const char* text, size_t length, bool add_newline);
 // The same for one character.
 void dev_write_chars(int16_t handle, char character);
 // Opens the one-line window on screen row 25 (4Fh, no border) with the

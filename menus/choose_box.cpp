@@ -25,6 +25,8 @@
 uint8_t chs_esc_allowed = 0;
 void (*chs_help_hook)() = chs_default_help;
 int16_t* chs_field_counter = &fld_counter;
+const chs_rules chs_default_rules{};
+const chs_rules* chs_active_rules = &chs_default_rules;
 
 namespace {
 
@@ -82,7 +84,7 @@ void place_box(int value_width, int* column, int* row) {
     cur_control(CUR_READ, &cursor);
     *column = cursor.column + value_width + 1;
     if (*column + box.width + 1 > vid_columns) {
-        *column = cursor.column - box.width - 1;
+        *column = cursor.column - box.width - chs_active_rules->left_gap;
         if (*column < 2) *column = (vid_columns - box.width) / 2;
     }
     *row = cursor.row;
@@ -153,7 +155,11 @@ int chs_choose(char* out, const char* values, const char* display, char* result,
         draw_marks();
         draw_cell(box.current, cfg_attributes.active);
         key = kbd_read_hook();
-        if (key >= 'a' && key <= 'z') key = static_cast<uint8_t>(key - 'a' + 'A');
+        if (chs_active_rules->upcase_key != nullptr) {
+            key = chs_active_rules->upcase_key(key);
+        } else if (key >= 'a' && key <= 'z') {
+            key = static_cast<uint8_t>(key - 'a' + 'A');
+        }
         draw_cell(box.current, CHS_FILL);
         if (key == KEY_ENTER || key == KEY_F10) {
             chosen = true;

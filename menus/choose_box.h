@@ -40,6 +40,18 @@ constexpr char CHS_TITLE[] = "Choose";
 constexpr uint8_t CHS_FILL = 31;
 constexpr uint8_t CHS_BORDER = 30;
 
+// What a runtime may set differently for the boxes it opens: how many
+// entries an even list keeps, whether a trailing "|" is dropped, how far
+// left of the field the box goes and how a typed letter is upper-cased.
+struct chs_rules {
+    int max_entries = CHS_MAX_ENTRIES;
+    bool drop_trailing_bar = false;
+    int left_gap = 1;
+    uint8_t (*upcase_key)(uint8_t key) = nullptr;  // null: only a to z
+};
+extern const chs_rules chs_default_rules;
+extern const chs_rules* chs_active_rules;
+
 // Module state: Esc ends a box only while chs_esc_allowed is set (else it
 // beeps); F1 calls chs_help_hook.
 extern uint8_t chs_esc_allowed;

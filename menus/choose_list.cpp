@@ -18,12 +18,18 @@ std::string upper(const std::string& s) {
 
 void chs_split_list(char* out, const char* list) {
     const char* p = list[0] == '|' ? list + 1 : list;
+    std::string trimmed;
+    if (chs_active_rules->drop_trailing_bar) {
+        trimmed = p;
+        if (!trimmed.empty() && trimmed.back() == '|') trimmed.pop_back();
+        p = trimmed.c_str();
+    }
     std::vector<std::string> entries;
     size_t width = 0;
     for (;;) {
         const char* bar = std::strchr(p, '|');
         size_t n = bar ? static_cast<size_t>(bar - p) : std::strlen(p);
-        if (static_cast<int>(entries.size()) < CHS_MAX_ENTRIES) {
+        if (static_cast<int>(entries.size()) < chs_active_rules->max_entries) {
             std::string entry(p, n < static_cast<size_t>(CHS_ENTRY_MAX) ? n : CHS_ENTRY_MAX);
             width = entry.size() > width ? entry.size() : width;
             entries.push_back(entry);

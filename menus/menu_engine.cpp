@@ -10,11 +10,23 @@
 #include "menus/menu_services.h"
 #include "platform/dos_file.h"
 
+bool mnu_bar_end_passes_info = false;
+
 namespace {
 
 // Whether a step from the item in the direction would wrap round the ring.
 bool would_wrap(const mnu_menu* m, const mnu_item* it, int direction) {
     return direction != 0 ? it->next == m->first : it == m->first;
+}
+
+// The same test for a step along a bar: with mnu_bar_end_passes_info the
+// bar ends at its last item that is not of type 'I'.
+bool at_bar_end(const mnu_menu* m, const mnu_item* it, int direction) {
+    if (direction == 0 || !mnu_bar_end_passes_info) return would_wrap(m, it, direction);
+    for (const mnu_item* p = it->next; p != m->first; p = p->next) {
+        if (p->type != 'I') return false;
+    }
+    return true;
 }
 
 // The next available item in the direction, or the start item when no other is.
@@ -163,7 +175,7 @@ void mnu_step_across(mnu_context* ctx, int direction) {
     mnu_item* it = ctx->current_item;
     if (m == nullptr || it == nullptr) return;
     if (m->bar != 0) {
-        if (kbd_from_mouse != 0 && would_wrap(m, it, direction)) return;
+        if (kbd_from_mouse != 0 && at_bar_end(m, it, direction)) return;
         it = next_available(it, direction);
         ctx->current_item = m->current = it;
         mnu_menu* target = it->type == 'M' ? mnu_target_menu(ctx, it) : nullptr;
@@ -184,7 +196,7 @@ void mnu_step_across(mnu_context* ctx, int direction) {
     mnu_menu* bar = m->parent != 0 ? ctx->menus[m->parent] : nullptr;
     if (bar == nullptr || bar->bar == 0) return;
     mnu_module.jumped_from = 0;
-    if (kbd_from_mouse != 0 && bar->current != nullptr && would_wrap(bar, bar->current, direction)) return;
+    if (kbd_from_mouse != 0 && bar->current != nullptr && at_bar_end(bar, bar->current, direction)) return;
     m->current = ctx->current_item;
     mnu_close(ctx, m);
     ctx->current_menu = bar;

@@ -25,6 +25,11 @@
 constexpr char MNU_MARK_BOXED = 16;
 constexpr char MNU_MARK_BAR = 25;
 
+// A mouse step along a bar stops at the bar's end: its last item, or while
+// this is set its last item that is not of type 'I' (trailing 'I' items are
+// passed over).
+extern bool mnu_bar_end_passes_info;
+
 // Runs a chosen item (the program's work).
 using mnu_item_handler = void (*)(mnu_context* ctx, mnu_item* item);
 

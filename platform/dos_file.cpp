@@ -40,7 +40,18 @@ constexpr int64_t MARK_GATE = SHARE_BASE + 4;
 
 struct open_file {
     std::vector<std::pair<int64_t, int64_t>> held; // locked regions: offset, length
+    // A regular file's position is kept here, shared by every handle of the
+    // open file as DOS shares it between duplicates, and transfers go
+    // through pread/pwrite at it: a read or write then costs no position
+    // query or seek. Other files (FIFOs, terminals, devices opened by path)
+    // move the descriptor's own position.
+    bool regular = false;
+    int64_t position = 0;
 };
+
+// Positions 0..this are checked with the kernel once per open (a file
+// system may take fewer); a seek outside them asks the kernel each time.
+constexpr int64_t POSITION_ALWAYS_VALID = 0x7FFFFFFF;
 
 // A character device (printer port, NUL, CON) opened by name; closed when
 // the last handle of it goes.
@@ -155,6 +166,17 @@ uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_
     return rc;
 }
 
+// The open file whose position a handle's transfers use, or null when they
+// go through the descriptor's own position.
+open_file* positioned(const handle_entry& e) {
+    return e.file && e.file->regular && !e.device ? e.file.get() : nullptr;
+}
+
+off_t position_of(const handle_entry& e) {
+    const open_file* at = positioned(e);
+    return at != nullptr ? at->position : lseek(e.fd, 0, SEEK_CUR);
+}
+
 // A failure of the disk itself (write-protected, not ready, a read or write
 // fault) raises a critical error before the call fails with its code, as on
 // DOS; the handler only records it (it is always answered Fail).
@@ -175,6 +197,13 @@ uint16_t device_failure(uint16_t code, int drive, bool writing) {
 }
 
 uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* handle) {
+    // A regular file keeps its position in the table when its file system
+    // takes every position up to POSITION_ALWAYS_VALID (seeking there
+    // succeeds); otherwise the kernel keeps and checks it.
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         lseek(fd, POSITION_ALWAYS_VALID, SEEK_SET) == POSITION_ALWAYS_VALID &&
+                         lseek(fd, 0, SEEK_SET) == 0;
     int16_t h = free_handle();
     if (h < 0) {
         close(fd);
@@ -189,6 +218,7 @@ uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* hand
     e.can_write = can_write;
     e.drive = drive;
     e.file = std::make_shared<open_file>();
+    e.file->regular = regular;
     *handle = h;
     return DOS_OK;
 }
@@ -355,22 +385,26 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
         if (fault != DOS_OK) {
             return device_failure(fault, e->drive, false);
         }
-        off_t pos = lseek(e->fd, 0, SEEK_CUR);
+        off_t pos = position_of(*e);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
     }
     auto* out = static_cast<unsigned char*>(buffer);
+    open_file* at = positioned(*e);
     while (*done < count) {
-        ssize_t n = read(e->fd, out + *done, count - *done);
+        ssize_t n = at != nullptr ? pread(e->fd, out + *done, count - *done, at->position + *done)
+                                  : read(e->fd, out + *done, count - *done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            return *done > 0 ? uint16_t{DOS_OK} : device_failure(dos_error_from_errno(errno), e->drive, false);
+            if (*done > 0) break;
+            return device_failure(dos_error_from_errno(errno), e->drive, false);
         }
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);
         if (e->device) break; // a console read ends with its line
     }
+    if (at != nullptr) at->position += *done;
     return DOS_OK;
 }
 
@@ -396,7 +430,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         if (fault != DOS_OK) {
             return device_failure(fault, e->drive, true);
         }
-        off_t pos = lseek(e->fd, 0, SEEK_CUR);
+        off_t pos = position_of(*e);
         if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
@@ -410,8 +444,10 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         }
     }
     const auto* in = static_cast<const unsigned char*>(buffer);
+    open_file* at = positioned(*e);
     while (*done < allowed) {
-        ssize_t n = write(e->fd, in + *done, allowed - *done);
+        ssize_t n = at != nullptr ? pwrite(e->fd, in + *done, allowed - *done, at->position + *done)
+                                  : write(e->fd, in + *done, allowed - *done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             // DOS reports a full disk as a short count, not as an error.
@@ -421,6 +457,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
         if (n == 0) break;
         *done += static_cast<uint32_t>(n);
     }
+    if (at != nullptr) at->position += *done;
     if (!e->device) {
         dos_fault_after_write();
     }
@@ -440,10 +477,26 @@ uint16_t dos_seek(int16_t handle, int64_t offset, dos_seek_origin origin, int64_
         return DOS_OK;
     }
     static constexpr int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-    off_t pos = lseek(e->fd, offset, whence[origin]);
+    open_file* at = positioned(*e);
+    off_t pos = -1;
+    if (at == nullptr) {
+        pos = lseek(e->fd, offset, whence[origin]);
+    } else if (origin == DOS_SEEK_END) {
+        pos = lseek(e->fd, offset, SEEK_END); // the kernel knows the length
+    } else {
+        int64_t target = offset;
+        if (origin == DOS_SEEK_CUR && __builtin_add_overflow(at->position, offset, &target)) {
+            errno = EINVAL; // as the kernel answers a position past the largest
+        } else if (target >= 0 && target <= POSITION_ALWAYS_VALID) {
+            pos = target;
+        } else {
+            pos = lseek(e->fd, target, SEEK_SET); // the filesystem's own verdict
+        }
+    }
     if (pos < 0) {
         return dos_error_from_errno(errno);
     }
+    if (at != nullptr) at->position = pos;
     if (position != nullptr) *position = pos;
     return DOS_OK;
 }

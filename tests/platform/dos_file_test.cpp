@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,107 @@ TEST_F(DosFile, ForceDupOntoHighHandlesKeepsOtherDescriptors) {
     int16_t copy = -1;
     EXPECT_EQ(dos_dup(77, &copy), DOS_EHANDLE);
     EXPECT_EQ(dos_force_dup(h, 255), DOS_EHANDLE);
+}
+
+// Every handle of one open file moves one position, as on DOS; another
+// open of the file has its own.
+TEST_F(DosFile, DuplicatesShareOnePosition) {
+    touch("kin.dat", "0123456789ABCDEFGHIJ");
+    int16_t h = -1;
+    ASSERT_EQ(dos_open("D:\\KIN.DAT", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &h), 0);
+    int16_t copy = -1;
+    ASSERT_EQ(dos_dup(h, &copy), 0);
+    ASSERT_EQ(dos_force_dup(h, 30), 0);
+    int16_t other = -1;
+    ASSERT_EQ(dos_open("D:\\KIN.DAT", DOS_ACCESS_READ | DOS_SHARE_DENY_NONE, &other), 0);
+    char buf[8] = {};
+    uint32_t done = 0;
+    int64_t pos = -1;
+    ASSERT_EQ(dos_read(h, buf, 4, &done), 0);
+    ASSERT_EQ(dos_seek(copy, 0, DOS_SEEK_CUR, &pos), 0);
+    EXPECT_EQ(pos, 4);
+    ASSERT_EQ(dos_read(30, buf, 2, &done), 0);
+    EXPECT_EQ(std::string(buf, 2), "45");
+    ASSERT_EQ(dos_write(copy, "xy", 2, &done), 0); // at 6
+    ASSERT_EQ(dos_read(h, buf, 2, &done), 0);
+    EXPECT_EQ(std::string(buf, 2), "89");
+    ASSERT_EQ(dos_seek(30, -3, DOS_SEEK_END, &pos), 0);
+    ASSERT_EQ(dos_read(copy, buf, 8, &done), 0);
+    EXPECT_EQ(std::string(buf, done), "HIJ");
+    ASSERT_EQ(dos_seek(h, 0, DOS_SEEK_CUR, &pos), 0);
+    EXPECT_EQ(pos, 20);
+    // The separate open is still at its start, and sees the write.
+    ASSERT_EQ(dos_read(other, buf, 8, &done), 0);
+    EXPECT_EQ(std::string(buf, done), "012345xy");
+    // Closing one handle leaves the position to the others.
+    ASSERT_EQ(dos_seek(copy, 10, DOS_SEEK_SET, &pos), 0);
+    EXPECT_EQ(dos_close(copy), 0);
+    ASSERT_EQ(dos_read(30, buf, 1, &done), 0);
+    EXPECT_EQ(buf[0], 'A');
+    EXPECT_EQ(dos_close(h), 0);
+    EXPECT_EQ(dos_close(30), 0);
+    EXPECT_EQ(dos_close(other), 0);
+    EXPECT_EQ(read_linux("kin.dat"), "012345xy89ABCDEFGHIJ");
+}
+
+// Seeks that go wrong leave the position where it was; positions far past
+// the end are taken as the filesystem takes them.
+TEST_F(DosFile, SeekLimitsKeepThePosition) {
+    int16_t h = -1;
+    ASSERT_EQ(dos_create("D:\\SEEK.DAT", 0, &h), 0);
+    uint32_t done = 0;
+    ASSERT_EQ(dos_write(h, "ABCDEFGH", 8, &done), 0);
+    struct seek_case {
+        int64_t offset;
+        dos_seek_origin origin;
+        bool ok;
+        int64_t expected; // the position after the seek
+    } cases[] = {
+        {3, DOS_SEEK_SET, true, 3},
+        {-4, DOS_SEEK_CUR, false, 3},
+        {-1, DOS_SEEK_SET, false, 3},
+        {INT64_MAX, DOS_SEEK_CUR, false, 3},
+        {-9, DOS_SEEK_END, false, 3},
+        {INT64_MAX, DOS_SEEK_END, false, 3},
+        {0x7FFFFFFF, DOS_SEEK_SET, true, 0x7FFFFFFF},
+        {1, DOS_SEEK_CUR, true, 0x80000000},
+        {int64_t{1} << 40, DOS_SEEK_SET, true, int64_t{1} << 40},
+        {-((int64_t{1} << 40) - 2), DOS_SEEK_CUR, true, 2},
+        {INT64_MAX, DOS_SEEK_SET, false, 2},
+        {-2, DOS_SEEK_END, true, 6},
+    };
+    for (const seek_case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        int64_t pos = -1;
+        uint16_t rc = dos_seek(h, c.offset, c.origin, &pos);
+        EXPECT_EQ(rc == 0, c.ok);
+        if (!c.ok) {
+            EXPECT_NE(rc, 0);
+        }
+        ASSERT_EQ(dos_seek(h, 0, DOS_SEEK_CUR, &pos), 0);
+        EXPECT_EQ(pos, c.expected);
+    }
+    char buf[4] = {};
+    ASSERT_EQ(dos_read(h, buf, 4, &done), 0);
+    EXPECT_EQ(std::string(buf, done), "GH");
+    EXPECT_EQ(dos_close(h), 0);
+}
+
+// A file that has no positions (a FIFO named by its path) reads and writes
+// in order.
+TEST_F(DosFile, FifoReadsAndWritesInOrder) {
+    ASSERT_EQ(mkfifo((root + "/pipe").c_str(), 0600), 0);
+    int16_t h = -1;
+    ASSERT_EQ(dos_open("D:\\PIPE", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &h), 0);
+    uint32_t done = 0;
+    ASSERT_EQ(dos_write(h, "ABCDEF", 6, &done), 0);
+    EXPECT_EQ(done, 6u);
+    char buf[4] = {};
+    ASSERT_EQ(dos_read(h, buf, 4, &done), 0);
+    EXPECT_EQ(std::string(buf, done), "ABCD");
+    ASSERT_EQ(dos_read(h, buf, 2, &done), 0);
+    EXPECT_EQ(std::string(buf, done), "EF");
+    EXPECT_EQ(dos_close(h), 0);
 }
 
 TEST_F(DosFile, DuplicateAndCloseOfTheCopyCommits) {

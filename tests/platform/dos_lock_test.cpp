@@ -73,6 +73,32 @@ TEST_F(DosLock, AnotherStationsLockRefusesLockReadAndWrite) {
     EXPECT_EQ(dos_close(h), 0);
 }
 
+// Transfers check the region at the position the handle's earlier
+// transfers (or a duplicate's) left, with no seek in between.
+TEST_F(DosLock, ALockIsMetWhereTransfersLeftThePosition) {
+    int16_t h = open_shared();
+    ASSERT_EQ(dos_lock(h, 20, 4, false), 0);
+    int rc = in_child([] {
+        int16_t c = -1;
+        if (dos_open("D:\\DATA.DAT", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &c) != 0) return 90;
+        int16_t copy = -1;
+        if (dos_dup(c, &copy) != 0) return 91;
+        char buf[20];
+        uint32_t done = 0;
+        int64_t pos = 0;
+        if (dos_read(c, buf, 16, &done) != 0 || done != 16) return 1;
+        if (dos_read(copy, buf, 8, &done) != DOS_ELOCK || done != 0) return 2; // 16..24
+        if (dos_write(c, buf, 4, &done) != 0 || done != 4) return 3;           // 16..20
+        if (dos_write(copy, buf, 1, &done) != DOS_ELOCK) return 4;             // 20
+        if (dos_seek(c, 0, DOS_SEEK_CUR, &pos) != 0 || pos != 20) return 5;   // refused: not moved
+        if (dos_seek(copy, 4, DOS_SEEK_CUR, &pos) != 0) return 6;
+        if (dos_read(c, buf, 20, &done) != 0 || done != 20) return 7;         // past the lock
+        return 0;
+    });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(dos_close(h), 0);
+}
+
 TEST_F(DosLock, HeldRegionsFollowDosRules) {
     int16_t h = open_shared();
     ASSERT_EQ(dos_lock(h, 0, 20, false), 0);
