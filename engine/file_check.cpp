@@ -128,10 +128,10 @@ struct key_entry {
     }
 };
 
-std::string record_key(const uint8_t* record, int32_t length, const chk_index_spec& spec) {
+std::string record_key(const uint8_t* record, int32_t length, const chk_index_def& index_def) {
     std::string key;
-    for (int i = 0; i < spec.key_length && spec.key_offset + i < length; ++i) {
-        char c = static_cast<char>(record[spec.key_offset + i]);
+    for (int i = 0; i < index_def.key_length && index_def.key_offset + i < length; ++i) {
+        char c = static_cast<char>(record[index_def.key_offset + i]);
         if (c == '\0') break;
         key += c;
     }
@@ -143,7 +143,7 @@ struct tree_walk {
     checker& check;
     const std::string& name;
     const record_file& file;
-    const chk_index_spec& spec;
+    const chk_index_def& index_def;
     const std::vector<bool>& on_chain;
     std::vector<bool> in_tree;
     std::vector<key_entry> keys;
@@ -163,11 +163,11 @@ struct tree_walk {
         if (on_chain[static_cast<size_t>(page)]) return damaged("page " + std::to_string(page) + " in the tree and on the free chain");
         in_tree[static_cast<size_t>(page)] = true;
         idx_page p{};
-        idx_page_limits limits{spec.key_length, file.records, spec.duplicates, root};
+        idx_page_limits limits{index_def.key_length, file.records, index_def.duplicates, root};
         if (!idx_decode_page(file.record(page), limits, eng_profile_active->key_form, &p)) {
             return damaged("page " + std::to_string(page) + " not sound (count, child, key or order)");
         }
-        if (int stale = idx_clip_page(&p, bounds, spec.duplicates); stale > 0) {
+        if (int stale = idx_clip_page(&p, bounds, index_def.duplicates); stale > 0) {
             check.problem(chk_kind::stale_items, name + ": page " + std::to_string(page) + " holds " +
                                                      std::to_string(stale) +
                                                      " items beyond its separators");
@@ -219,7 +219,7 @@ const char* chk_kind_name(chk_kind kind) {
 }
 
 chk_report chk_check_files(const std::string& data_name, int record_length,
-                           const std::vector<chk_index_spec>& indexes) {
+                           const std::vector<chk_index_def>& indexes) {
     chk_report report;
     checker check(&report);
     record_file data;
@@ -248,20 +248,20 @@ chk_report chk_check_files(const std::string& data_name, int record_length,
             }
         }
     }
-    for (const chk_index_spec& spec : indexes) {
+    for (const chk_index_def& index_def : indexes) {
         chk_index_stats stats;
         record_file file;
-        if (!check.open(spec.name, eng_page_record_size(spec.key_length), chk_kind::index_damaged, &file)) {
+        if (!check.open(index_def.name, eng_page_record_size(index_def.key_length), chk_kind::index_damaged, &file)) {
             report.indexes.push_back(stats);
             continue;
         }
-        std::vector<bool> on_chain = check.free_chain(spec.name, file, chk_kind::index_damaged, false);
-        tree_walk walk{check, spec.name, file, spec, on_chain,
+        std::vector<bool> on_chain = check.free_chain(index_def.name, file, chk_kind::index_damaged, false);
+        tree_walk walk{check, index_def.name, file, index_def, on_chain,
                        std::vector<bool>(static_cast<size_t>(file.records), false), {}, -1, false};
         const int32_t root = file.status.root_page;
         if (root != 0) walk.visit(root, 0, true, idx_bounds{});
         for (size_t i = 1; i < walk.keys.size() && !walk.broken; ++i) {
-            if (!in_order(walk.keys[i - 1], walk.keys[i], spec.duplicates)) {
+            if (!in_order(walk.keys[i - 1], walk.keys[i], index_def.duplicates)) {
                 walk.damaged("keys out of order at \"" + walk.keys[i].key + "\"");
             }
         }
@@ -269,7 +269,7 @@ chk_report chk_check_files(const std::string& data_name, int record_length,
             stats.pages += walk.in_tree[static_cast<size_t>(n)];
             stats.free_pages += on_chain[static_cast<size_t>(n)];
             if (!walk.in_tree[static_cast<size_t>(n)] && !on_chain[static_cast<size_t>(n)]) {
-                check.problem(chk_kind::orphan_page, spec.name + ": page " + std::to_string(n) +
+                check.problem(chk_kind::orphan_page, index_def.name + ": page " + std::to_string(n) +
                                                          " neither in the tree nor free");
             }
         }
@@ -283,16 +283,16 @@ chk_report chk_check_files(const std::string& data_name, int record_length,
             bool live = k.record >= 1 && k.record < data.records &&
                         words[static_cast<size_t>(k.record)] == ENG_LIVE;
             if (!live) {
-                check.problem(chk_kind::orphan_key, spec.name + ": key \"" + k.key + "\" names record " +
+                check.problem(chk_kind::orphan_key, index_def.name + ": key \"" + k.key + "\" names record " +
                                                         std::to_string(k.record) + ", not live");
             }
         }
-        if (spec.key_offset < 0) continue;
+        if (index_def.key_offset < 0) continue;
         for (int32_t n = 1; n < data.records; ++n) {
             if (words[static_cast<size_t>(n)] != ENG_LIVE || get32(data.record(n)) != ENG_LIVE) continue;
-            key_entry want{record_key(data.record(n), data.length, spec), n};
+            key_entry want{record_key(data.record(n), data.length, index_def), n};
             if (present.count(want) == 0) {
-                check.problem(chk_kind::missing_key, spec.name + ": live record " + std::to_string(n) +
+                check.problem(chk_kind::missing_key, index_def.name + ": live record " + std::to_string(n) +
                                                          " has no key \"" + want.key + "\"");
             }
         }
@@ -301,7 +301,7 @@ chk_report chk_check_files(const std::string& data_name, int record_length,
 }
 
 std::string chk_dump_files(const std::string& data_name, int record_length,
-                           const std::vector<chk_index_spec>& indexes) {
+                           const std::vector<chk_index_def>& indexes) {
     std::ostringstream out;
     auto status_line = [&](const std::string& name, const record_file& f) {
         out << name << ": " << f.bytes.size() << " bytes, " << f.records << " records of "
@@ -332,20 +332,20 @@ std::string chk_dump_files(const std::string& data_name, int record_length,
     } else {
         out << data_name << ": cannot be read\n";
     }
-    for (const chk_index_spec& spec : indexes) {
+    for (const chk_index_def& index_def : indexes) {
         record_file f;
-        f.length = eng_page_record_size(spec.key_length);
-        if (!load(spec.name, &f.bytes) || f.bytes.size() < ENG_STATUS_BYTES) {
-            out << spec.name << ": cannot be read\n";
+        f.length = eng_page_record_size(index_def.key_length);
+        if (!load(index_def.name, &f.bytes) || f.bytes.size() < ENG_STATUS_BYTES) {
+            out << index_def.name << ": cannot be read\n";
             continue;
         }
         f.status = rec_decode_status(f.bytes.data());
         f.records = static_cast<int32_t>(f.bytes.size() / static_cast<size_t>(f.length));
-        status_line(spec.name, f);
+        status_line(index_def.name, f);
         chain(f);
         for (int32_t n = 1; n < f.records; ++n) {
             idx_page p{};
-            idx_page_limits limits{spec.key_length, f.records, spec.duplicates, true};
+            idx_page_limits limits{index_def.key_length, f.records, index_def.duplicates, true};
             if (!idx_decode_page(f.record(n), limits, eng_profile_active->key_form, &p)) {
                 out << "  page " << n << ": not a sound page (count byte " << int{f.record(n)[0]} << ")\n";
                 continue;

@@ -31,7 +31,7 @@ struct chk_problem {
     std::string text;
 };
 
-struct chk_index_spec {
+struct chk_index_def {
     std::string name;       // DOS path of the index file
     int key_length = 0;     // K
     bool duplicates = false;
@@ -63,11 +63,11 @@ struct chk_report {
 // cannot be opened is reported as damaged. An empty data name checks the
 // indexes alone (no cross-check with records).
 chk_report chk_check_files(const std::string& data_name, int record_length,
-                           const std::vector<chk_index_spec>& indexes);
+                           const std::vector<chk_index_def>& indexes);
 
 // A readable dump: the STATUS record, the free chain, the status word of
 // every record, and for each index its STATUS, free chain and pages.
 std::string chk_dump_files(const std::string& data_name, int record_length,
-                           const std::vector<chk_index_spec>& indexes);
+                           const std::vector<chk_index_def>& indexes);
 
 const char* chk_kind_name(chk_kind kind);

@@ -71,11 +71,11 @@ std::vector<std::string> linux_components(const std::string& path) {
     return parts;
 }
 
-void load_map(const char* spec) {
+void load_map(const char* map_text) {
     for (drive_state& d : g_paths.drives) {
         d = drive_state{};
     }
-    std::string text = spec != nullptr ? spec : "C=/";
+    std::string text = map_text != nullptr ? map_text : "C=/";
     size_t i = 0;
     while (i <= text.size()) {
         size_t j = text.find(';', i);
@@ -194,13 +194,13 @@ bool is_directory(const std::string& linux_path) {
 
 } // namespace
 
-void dos_path_reset(const char* spec) {
+void dos_path_reset(const char* map_text) {
     g_paths.ready = true;
-    if (spec == nullptr) {
+    if (map_text == nullptr) {
         const char* env = std::getenv("QK_DRIVES");
-        spec = (env != nullptr && *env != '\0') ? env : nullptr;
+        map_text = (env != nullptr && *env != '\0') ? env : nullptr;
     }
-    load_map(spec);
+    load_map(map_text);
     start_in_working_directory();
 }
 

@@ -21,13 +21,13 @@
 // Size of a path buffer: 79 characters and the NUL.
 constexpr int DOS_PATH_MAX = 80;
 
-// Re-reads the drive map from spec ("C=/;D=/srv/acct"; null reads
+// Re-reads the drive map from map_text ("C=/;D=/srv/acct"; null reads
 // QK_DRIVES, unset gives "C=/") and sets the current drive and directory
 // from the Linux working directory: the drive whose directory holds it
 // (the deepest one when several do), else the first mapped drive at its
 // root. Runs by itself at the first use of any service; tests call it to
 // set a map of their own.
-void dos_path_reset(const char* spec);
+void dos_path_reset(const char* map_text);
 
 // The Linux directory of drive 1 (A) .. 26 (Z), or null when it is unmapped.
 const char* dos_drive_root(int drive);

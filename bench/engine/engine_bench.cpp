@@ -513,11 +513,11 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
                 s.keys.size(), s.keys.size() == 1 ? "" : "s");
     print_figures(figures);
     std::printf("  files: BENCH.DAT %.1f MB", megabytes(dir / "BENCH.DAT"));
-    std::vector<chk_index_spec> specs;
+    std::vector<chk_index_def> index_defs;
     for (size_t k = 0; k < s.keys.size(); ++k) {
-        specs.push_back({e.index_name(k), s.keys[k].length, s.keys[k].duplicates, s.keys[k].offset});
+        index_defs.push_back({e.index_name(k), s.keys[k].length, s.keys[k].duplicates, s.keys[k].offset});
     }
-    chk_report report = chk_check_files(e.data_name(), s.record_length, specs);
+    chk_report report = chk_check_files(e.data_name(), s.record_length, index_defs);
     for (size_t k = 0; k < s.keys.size(); ++k) {
         int height = k < report.indexes.size() ? report.indexes[k].height : 0;
         std::printf(", K%zu %.1f MB (height %d)", k + 1,

@@ -10,9 +10,9 @@
 
 namespace {
 
-void use_country(const char* spec) {
+void use_country(const char* settings) {
     dos_country_info c{};
-    ASSERT_TRUE(dos_country_parse(spec, &c));
+    ASSERT_TRUE(dos_country_parse(settings, &c));
     dos_set_country(c);
     dt_reinit();
 }

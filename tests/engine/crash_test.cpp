@@ -222,7 +222,7 @@ protected:
         EngineTest::SetUp();
         reset_engine(true);
     }
-    static std::vector<chk_index_spec> spec() { return {{"D:\\RB.K1", RB_K, false, -1}}; }
+    static std::vector<chk_index_def> index_def() { return {{"D:\\RB.K1", RB_K, false, -1}}; }
 
     void make(const std::vector<std::string>& keys) {
         idx_file_block ix{};
@@ -306,7 +306,7 @@ protected:
     }
     // What the checker may find after a cut-short change.
     void expect_no_damage() {
-        chk_report report = chk_check_files("", 0, spec());
+        chk_report report = chk_check_files("", 0, index_def());
         for (const chk_problem& p : report.problems) {
             EXPECT_TRUE(p.kind == chk_kind::orphan_page || p.kind == chk_kind::underfull_page ||
                         p.kind == chk_kind::stale_items)
@@ -373,12 +373,12 @@ TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
         const std::vector<uint8_t> before = bytes("RB.K1");
         std::set<std::string> model(c.keys.begin(), c.keys.end());
         ASSERT_EQ(model.size(), c.keys.size());
-        const int pages_before = chk_check_files("", 0, spec()).indexes[0].pages;
+        const int pages_before = chk_check_files("", 0, index_def()).indexes[0].pages;
 
         uint32_t writes = 0;
         ASSERT_EQ(change(c, 0, &writes), 0);
-        chk_report done = chk_check_files("", 0, spec());
-        EXPECT_TRUE(done.sound()) << check_problems("", 0, spec());
+        chk_report done = chk_check_files("", 0, index_def());
+        EXPECT_TRUE(done.sound()) << check_problems("", 0, index_def());
         // The case does what it says: pages split or merged, or a borrow
         // wrote three pages (each with STATUS).
         EXPECT_EQ(done.indexes[0].pages - pages_before, c.pages);

@@ -120,7 +120,7 @@ inline std::vector<uint8_t> make_record(int length, const std::string& text) {
 
 // Every problem the checker finds, one a line ("" when sound).
 inline std::string check_problems(const std::string& data, int record_length,
-                                  const std::vector<chk_index_spec>& indexes) {
+                                  const std::vector<chk_index_def>& indexes) {
     chk_report report = chk_check_files(data, record_length, indexes);
     std::string out;
     for (const chk_problem& p : report.problems) {

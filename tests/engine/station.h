@@ -32,7 +32,7 @@ constexpr int STATION_KEY_AT = 4;
 constexpr int STATION_GROUP_AT = 25;
 constexpr int STATION_COUNTER_AT = 28;
 
-inline std::vector<chk_index_spec> station_indexes() {
+inline std::vector<chk_index_def> station_indexes() {
     return {{"D:\\STN.K1", 20, false, STATION_KEY_AT}, {"D:\\STN.K2", 1, true, STATION_GROUP_AT}};
 }
 

@@ -26,14 +26,14 @@ int usage() {
     return 3;
 }
 
-bool parse_index(const std::string& arg, chk_index_spec* spec) {
+bool parse_index(const std::string& arg, chk_index_def* index_def) {
     std::vector<std::string> parts;
     size_t start = 0;
     // The name may hold a drive colon ("C:\X.K1"): split from the right.
     size_t drive = arg.size() > 1 && arg[1] == ':' ? 2 : 0;
     size_t at = arg.find(':', drive);
     if (at == std::string::npos) return false;
-    spec->name = arg.substr(0, at);
+    index_def->name = arg.substr(0, at);
     start = at + 1;
     while (start <= arg.size()) {
         size_t end = arg.find(':', start);
@@ -42,13 +42,13 @@ bool parse_index(const std::string& arg, chk_index_spec* spec) {
         start = end + 1;
     }
     if (parts.empty()) return false;
-    spec->key_length = std::atoi(parts[0].c_str());
-    if (spec->key_length < 1 || spec->key_length > ENG_MAX_KEY_LENGTH) return false;
+    index_def->key_length = std::atoi(parts[0].c_str());
+    if (index_def->key_length < 1 || index_def->key_length > ENG_MAX_KEY_LENGTH) return false;
     for (size_t i = 1; i < parts.size(); ++i) {
         if (parts[i] == "D") {
-            spec->duplicates = true;
+            index_def->duplicates = true;
         } else if (!parts[i].empty()) {
-            spec->key_offset = std::atoi(parts[i].c_str());
+            index_def->key_offset = std::atoi(parts[i].c_str());
         }
     }
     return true;
@@ -72,11 +72,11 @@ int main(int argc, char** argv) {
     const std::string data = argv[arg];
     const int record_length = std::atoi(argv[arg + 1]);
     if (record_length < 20 || record_length > eng_profile_active->max_record_length) return usage();
-    std::vector<chk_index_spec> indexes;
+    std::vector<chk_index_def> indexes;
     for (int i = arg + 2; i < argc; ++i) {
-        chk_index_spec spec;
-        if (!parse_index(argv[i], &spec)) return usage();
-        indexes.push_back(spec);
+        chk_index_def index_def;
+        if (!parse_index(argv[i], &index_def)) return usage();
+        indexes.push_back(index_def);
     }
     if (dump) {
         std::fputs(chk_dump_files(data, record_length, indexes).c_str(), stdout);

@@ -204,15 +204,15 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
     run.old_open = true;
 
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
-        const rpt_index_spec& spec = rpt_indexes[rf][i];
-        if (spec.key_length == 0) continue;
+        const rpt_index_def& index_def = rpt_indexes[rf][i];
+        if (index_def.key_length == 0) continue;
         run.temp_index[i] = std::make_unique<idx_file_block>();
         if (!fix_temp_name(name, directory, file, i)) {
             drop_temporaries(run, directory);
             close_old(run);
             return fix_outcome::open_failed;
         }
-        idx_make(run.temp_index[i].get(), name, spec.key_length, spec.duplicates);
+        idx_make(run.temp_index[i].get(), name, index_def.key_length, index_def.duplicates);
         if (eng_ok == 0) {
             drop_temporaries(run, directory);
             close_old(run);

@@ -24,11 +24,11 @@ const char rpt_file_names[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1][RPT_NAME_BYTE
 
 namespace {
 
-constexpr rpt_index_spec NO_INDEX = {"", 0, 0, ' ', {nullptr}};
+constexpr rpt_index_def NO_INDEX = {"", 0, 0, ' ', {nullptr}};
 
 }  // namespace
 
-const rpt_index_spec rpt_indexes[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1] = {
+const rpt_index_def rpt_indexes[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1] = {
     {},
     {NO_INDEX,
      {"PATK1", 32, 0, 'C', {"PATK1", nullptr}},
@@ -292,11 +292,11 @@ bool open_file(int file) {
     if (!eng_ok) return false;
     state.data_open = true;
     for (int i = 1; i <= RPT_INDEX_COUNT; ++i) {
-        const rpt_index_spec& spec = rpt_indexes[file][i];
-        if (spec.key_length == 0) continue;
+        const rpt_index_def& index_def = rpt_indexes[file][i];
+        if (index_def.key_length == 0) continue;
         if (!path_of(name, rpt_file_names[file][i])) return false;
         state.index[i] = std::make_unique<idx_file_block>();
-        idx_open(state.index[i].get(), name, spec.key_length, spec.duplicates);
+        idx_open(state.index[i].get(), name, index_def.key_length, index_def.duplicates);
         if (!eng_ok) return false;
         state.index_open[i] = true;
     }

@@ -60,7 +60,7 @@ constexpr char RPT_TEXT_ERROR[] = "ERROR";
 // Per file the data file's name, then index files 1 to 4 ("" for none).
 extern const char rpt_file_names[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1][RPT_NAME_BYTES];
 
-struct rpt_index_spec {
+struct rpt_index_def {
     char key_name[RPT_KEY_NAME_BYTES];  // shown in the record list as the sequence
     int key_length;                     // 0: no such index
     uint8_t duplicates;                 // 1: equal keys allowed
@@ -68,7 +68,7 @@ struct rpt_index_spec {
     const char* key_fields[3];          // fields joined into the key text, null-ended
 };
 // Entry [f][i] for file f, index i (1 to 4).
-extern const rpt_index_spec rpt_indexes[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1];
+extern const rpt_index_def rpt_indexes[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1];
 
 // Record length per file (entry 0 unused); set by the field set-ups.
 extern int rpt_record_lengths[RPT_FILE_COUNT + 1];

@@ -86,13 +86,13 @@ protected:
     }
 
     static chk_report check_patients() {
-        std::vector<chk_index_spec> specs;
+        std::vector<chk_index_def> index_defs;
         for (int i = 1; i <= 4; ++i) {
-            const rpt_index_spec& spec = rpt_indexes[RPT_PATIENT][i];
-            specs.push_back({std::string("D:\\DATA\\") + rpt_file_names[RPT_PATIENT][i], spec.key_length,
-                             spec.duplicates != 0, rpt_field_offset(RPT_PATIENT, spec.key_fields[0])});
+            const rpt_index_def& index_def = rpt_indexes[RPT_PATIENT][i];
+            index_defs.push_back({std::string("D:\\DATA\\") + rpt_file_names[RPT_PATIENT][i], index_def.key_length,
+                             index_def.duplicates != 0, rpt_field_offset(RPT_PATIENT, index_def.key_fields[0])});
         }
-        return chk_check_files("D:\\DATA\\PATIEN1.DAT", RPT_PATIENT_LENGTH, specs);
+        return chk_check_files("D:\\DATA\\PATIEN1.DAT", RPT_PATIENT_LENGTH, index_defs);
     }
     static std::string problems(const chk_report& report) {
         std::string out;
@@ -328,11 +328,11 @@ TEST_F(RecoveryTest, TheSingleFileProgramsRepairTheirOwnFile) {
         ASSERT_EQ(fix_repair_file(*set, 1, "D:\\DATA", true), fix_outcome::repaired);
         EXPECT_EQ(fix_last_counts.copied, 2);
         EXPECT_EQ(fix_last_counts.deleted, 1);
-        const rpt_index_spec& spec = rpt_indexes[rf][1];
+        const rpt_index_def& index_def = rpt_indexes[rf][1];
         const chk_report report = chk_check_files(
             std::string("D:\\DATA\\") + rpt_file_names[rf][0], rpt_record_lengths[rf],
-            {{std::string("D:\\DATA\\") + rpt_file_names[rf][1], spec.key_length, false,
-              rpt_field_offset(rf, spec.key_fields[0])}});
+            {{std::string("D:\\DATA\\") + rpt_file_names[rf][1], index_def.key_length, false,
+              rpt_field_offset(rf, index_def.key_fields[0])}});
         EXPECT_EQ(report.live, 2);
         EXPECT_EQ(report.count(chk_kind::missing_key) + report.count(chk_kind::orphan_key), 0) << problems(report);
         EXPECT_EQ(report.indexes[0].keys, 2);

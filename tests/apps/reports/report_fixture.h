@@ -65,11 +65,11 @@ protected:
                 rec_close_file(&block);
             }
             for (int i = 1; i <= RPT_INDEX_COUNT; ++i) {
-                const rpt_index_spec& spec = rpt_indexes[f][i];
-                if (spec.key_length == 0 || !wanted(rpt_file_names[f][i])) continue;
+                const rpt_index_def& index_def = rpt_indexes[f][i];
+                if (index_def.key_length == 0 || !wanted(rpt_file_names[f][i])) continue;
                 std::string index_name = std::string("D:\\DATA\\") + rpt_file_names[f][i];
                 idx_file_block index{};
-                idx_make(&index, index_name.c_str(), spec.key_length, spec.duplicates);
+                idx_make(&index, index_name.c_str(), index_def.key_length, index_def.duplicates);
                 ASSERT_EQ(eng_ok, 1) << index_name;
                 idx_close(&index);
             }
