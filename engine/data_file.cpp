@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/engine_state.h"
 #include "engine/locks.h"
 #include "platform/dos_file.h"
@@ -12,20 +13,6 @@ namespace {
 // Handles 0 to 4 are the standard devices: a block that was never opened
 // (or was closed) must not read or write them.
 constexpr int16_t FIRST_FILE_HANDLE = 5;
-
-void put32(uint8_t* out, int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int32_t get32(const uint8_t* in) {
-    return static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-                                static_cast<uint32_t>(in[2]) << 16 |
-                                static_cast<uint32_t>(in[3]) << 24);
-}
 
 bool latched() { return eng_error_latched != 0; }
 

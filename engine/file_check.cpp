@@ -5,18 +5,13 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/byte_order.h"
 #include "engine/data_file.h"
 #include "engine/index_page.h"
 #include "engine/limits.h"
 #include "platform/dos_file.h"
 
 namespace {
-
-int32_t get32(const uint8_t* in) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return static_cast<int32_t>(v);
-}
 
 bool load(const std::string& name, std::vector<uint8_t>* out) {
     int16_t handle = -1;

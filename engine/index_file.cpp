@@ -42,6 +42,20 @@ idx_page* top_page(idx_file_block* index) {
     return idx_get_page_within(index, top(index).page, top(index).bounds);
 }
 
+// The top page again, with the entry's item brought back within the page
+// should the page have lost items meanwhile.
+idx_page* top_page_clamped(idx_file_block* index) {
+    idx_page* p = top_page(index);
+    if (p != nullptr && top(index).item > p->count) top(index).item = p->count;
+    return p;
+}
+
+// The child page left of the top entry's item of p, and its key bounds.
+void top_child(idx_file_block* index, const idx_page& p, int32_t* page, idx_bounds* bounds) {
+    *page = p.items[top(index).item].child;
+    *bounds = idx_child_bounds(p, top(index).item, top(index).bounds);
+}
+
 void give(const idx_item& item, int32_t* record, char* key) {
     *record = item.record;
     copy_key(key, item.key);
@@ -80,11 +94,9 @@ void next_step(idx_file_block* index, int32_t* record, char* key) {
     int32_t page = index->root;
     idx_bounds bounds{};
     if (index->path_depth > 0) {
-        idx_page* p = top_page(index);
+        idx_page* p = top_page_clamped(index);
         if (p == nullptr) return;
-        if (top(index).item > p->count) top(index).item = p->count;  // changed meanwhile
-        page = p->items[top(index).item].child;
-        bounds = idx_child_bounds(*p, top(index).item, top(index).bounds);
+        top_child(index, *p, &page, &bounds);
     }
     while (page != 0) {
         if (!push(index, page, 0, bounds)) return;
@@ -115,17 +127,15 @@ void prev_step(idx_file_block* index, int32_t* record, char* key) {
     int32_t page = index->root;
     idx_bounds bounds{};
     if (index->path_depth > 0) {
-        idx_page* p = top_page(index);
+        idx_page* p = top_page_clamped(index);
         if (p == nullptr) return;
-        if (top(index).item > p->count) top(index).item = p->count;  // changed meanwhile
         if (top(index).item < 1) {
             index->path_depth = 0;
             eng_ok = 0;
             return;
         }
         --top(index).item;
-        page = p->items[top(index).item].child;
-        bounds = idx_child_bounds(*p, top(index).item, top(index).bounds);
+        top_child(index, *p, &page, &bounds);
     }
     while (page != 0) {
         idx_page* p = idx_get_page_within(index, page, bounds);

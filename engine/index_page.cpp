@@ -2,22 +2,9 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
+
 namespace {
-
-// Written out byte by byte so that the compiler makes one move of each.
-void put32(uint8_t* out, int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    out[0] = static_cast<uint8_t>(v);
-    out[1] = static_cast<uint8_t>(v >> 8);
-    out[2] = static_cast<uint8_t>(v >> 16);
-    out[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int32_t get32(const uint8_t* in) {
-    return static_cast<int32_t>(static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 |
-                                static_cast<uint32_t>(in[2]) << 16 |
-                                static_cast<uint32_t>(in[3]) << 24);
-}
 
 void encode_key(const char* key, int key_length, eng_key_form form, uint8_t* out) {
     size_t length = std::strlen(key);

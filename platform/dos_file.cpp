@@ -116,6 +116,16 @@ int16_t free_handle() {
     return -1;
 }
 
+// Gives handle h a cleared entry, in use with the given access.
+handle_entry& fresh_entry(int16_t h, bool can_read, bool can_write) {
+    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
+    e = handle_entry{};
+    e.used = true;
+    e.can_read = can_read;
+    e.can_write = can_write;
+    return e;
+}
+
 int ofd_lock(int fd, int cmd, short type, int64_t offset, int64_t length) {
     struct flock fl {};
     fl.l_type = type;
@@ -209,13 +219,9 @@ uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* hand
         close(fd);
         return DOS_ETOOMANY;
     }
-    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
-    e = handle_entry{};
-    e.used = true;
+    handle_entry& e = fresh_entry(h, can_read, can_write);
     e.fd = fd;
     e.owned = true;
-    e.can_read = can_read;
-    e.can_write = can_write;
     e.drive = drive;
     e.file = std::make_shared<open_file>();
     e.file->regular = regular;
@@ -272,12 +278,8 @@ uint16_t open_named_device(dos_device_id id, int16_t* handle) {
     if (rc != DOS_OK) {
         return rc;
     }
-    handle_entry& e = g_handles.entries[static_cast<size_t>(h)];
-    e = handle_entry{};
-    e.used = true;
+    handle_entry& e = fresh_entry(h, true, true);
     e.device = true;
-    e.can_read = true;
-    e.can_write = true;
     e.named_device = std::make_shared<device_ref>();
     e.named_device->device = device;
     *handle = h;
