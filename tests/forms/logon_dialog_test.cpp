@@ -18,40 +18,12 @@
 #include "forms/logon.h"
 #include "forms/settings_file.h"
 #include "platform/dos_file.h"
+#include "tests/forms/headless_tones.h"
 #include "tests/platform/dos_test_dir.h"
 
 namespace {
 
-std::string tone_log() {
-    // One log for the whole test program: another file's tests may have
-    // named it first.
-    static const std::string path = [] {
-        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
-        char tmpl[] = "/tmp/qk-logon-tones-XXXXXX";
-        const int fd = mkstemp(tmpl);
-        if (fd >= 0) close(fd);
-        setenv("QK_TONES", tmpl, 1);
-        return std::string(tmpl);
-    }();
-    return path;
-}
-const bool headless_console = [] {
-    static char keys_path[] = "/tmp/qk-logon-keys-XXXXXX";
-    const int fd = mkstemp(keys_path);
-    if (fd >= 0) close(fd);
-    setenv("QK_KEYS", keys_path, 0);
-    setenv("QK_NOW", "2026-12-31 00:00:00", 0);
-    setenv("QK_TONES", tone_log().c_str(), 0);
-    return true;
-}();
-
-int tones_of(unsigned hz) {
-    std::ifstream in(tone_log());
-    int count = 0;
-    unsigned f = 0, ms = 0;
-    while (in >> f >> ms) count += f == hz;
-    return count;
-}
+using forms_headless::tones_of;
 
 std::deque<uint8_t> keys;
 uint8_t scripted_key() {

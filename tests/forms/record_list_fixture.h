@@ -22,43 +22,14 @@
 #include "engine/locks.h"
 #include "forms/attribute_file.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/forms/headless_tones.h"
 #include <fstream>
 #include <unistd.h>
 
 namespace {
 
 // The list runs headless on a virtual clock; its beeps go to a tone log.
-std::string tone_log_path() {
-    // One log for the whole test program: another file's tests may have
-    // named it first.
-    static const std::string path = [] {
-        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
-        char tmpl[] = "/tmp/qk-brw-tones-XXXXXX";
-        const int fd = mkstemp(tmpl);
-        if (fd >= 0) close(fd);
-        setenv("QK_TONES", tmpl, 1);
-        return std::string(tmpl);
-    }();
-    return path;
-}
-const bool headless_console = [] {
-    static char keys_path[] = "/tmp/qk-brw-keys-XXXXXX";
-    const int fd = mkstemp(keys_path);
-    if (fd >= 0) close(fd);
-    setenv("QK_KEYS", keys_path, 0);
-    setenv("QK_NOW", "2026-12-31 00:00:00", 0);
-    setenv("QK_TONES", tone_log_path().c_str(), 0);
-    return true;
-}();
-
-// The tones logged so far of the given frequency.
-[[maybe_unused]] int tones_of(unsigned hz) {
-    std::ifstream in(tone_log_path());
-    int count = 0;
-    unsigned f = 0, ms = 0;
-    while (in >> f >> ms) count += f == hz;
-    return count;
-}
+using forms_headless::tones_of;
 constexpr unsigned REFUSED_HZ = 200;   // beep kind 2
 constexpr unsigned ESC_HZ = 3500;      // beep kind 3
 

@@ -11,6 +11,7 @@
 #include "forms/message_boxes.h"
 #include "forms/startup.h"
 #include "platform/dos_program.h"
+#include "tests/support/process_helpers.h"
 
 namespace {
 
@@ -19,16 +20,7 @@ void arguments(std::vector<const char*> args) {
     dos_set_arguments(int(args.size()), args.data());
 }
 
-// The DOS form of a Linux path under the default drive map (C: is "/"),
-// upper-cased as the path services give it.
-std::string dos_form(const std::string& linux_path) {
-    std::string s = "C:" + linux_path;
-    for (char& c : s) {
-        if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return s;
-}
+using test_support::dos_form;
 
 TEST(StartupSwitches, OnlyKnownNamesAfterASlash) {
     struct Case { const char* argument; bool is_switch; } cases[] = {

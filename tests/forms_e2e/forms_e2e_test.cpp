@@ -4,50 +4,14 @@
 // and screen dumps, and once in a real terminal under tmux.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process_helpers.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);) out.push_back(line);
-    return out;
-}
-
-// The DOS form the program shows for a Linux directory (C: is "/").
-std::string dos_form(const std::string& linux_path) {
-    std::string s = "C:" + linux_path;
-    for (char& c : s) {
-        if (c == '/') c = '\\';
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return s;
-}
+using namespace test_support;
 
 class FormsRun : public ::testing::Test {
 protected:
@@ -63,28 +27,9 @@ protected:
     // Runs the demo headless in the directory with the script; its exit code.
     int run_headless(const std::string& script, const std::vector<std::string>& args) {
         write_file(dir_ + "/keys", script);
-        std::vector<std::string> env = {"QK_KEYS=" + dir_ + "/keys", "QK_SCREEN=" + dir_,
-                                        "QK_NOW=2026-12-31 10:00:00", "QK_TONES=" + dir_ + "/tones",
-                                        "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = QK_FORMS_DEMO;
-        std::vector<std::string> words = {program};
+        std::vector<std::string> words = {QK_FORMS_DEMO};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
-        posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return run_program({words, headless_env(dir_), "", dir_ + "/stderr", dir_});
     }
     std::vector<std::string> dump(const std::string& name, const char* ext = "txt") {
         return lines_of(read_file(dir_ + "/" + name + "." + ext));
@@ -152,32 +97,20 @@ class FormsTmux : public FormsRun {
 protected:
     void SetUp() override {
         FormsRun::SetUp();
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
         session_ = "qk_forms_e2e_" + std::to_string(getpid());
     }
     void TearDown() override {
         if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
         FormsRun::TearDown();
     }
-    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
-    std::string capture() {
-        const std::string file = dir_ + "/pane";
-        tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
-        return read_file(file);
-    }
+    int tmux(const std::string& args) { return tmux_command(session_, args); }
+    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
     bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_until([&] { return capture().find(text) != std::string::npos; });
     }
     bool wait_for_file(const std::string& path) {
-        for (int i = 0; i < 100; ++i) {
-            if (!read_file(path).empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_until([&] { return !read_file(path).empty(); });
     }
     std::string session_;
 };

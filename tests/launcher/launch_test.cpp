@@ -24,16 +24,12 @@
 #include "platform/dos_path.h"
 #include "platform/dos_program.h"
 #include "tests/platform/dos_test_dir.h"
+#include "tests/support/process_helpers.h"
 #include "tools/launcher/launch.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using namespace test_support;
 
 bool parse(std::vector<const char*> args, launch_options* o, std::string* error) {
     args.insert(args.begin(), "qk-launch");
@@ -167,31 +163,12 @@ protected:
     }
 
     pid_t start(const std::vector<std::string>& args) {
-        std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + scratch.path, "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> all = {QK_LAUNCH};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (scratch.path + "/out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (scratch.path + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        return pid;
+        std::vector<std::string> words = {QK_LAUNCH};
+        words.insert(words.end(), args.begin(), args.end());
+        return spawn_program({words, {"XDG_RUNTIME_DIR=" + scratch.path, "PATH=/usr/bin:/bin"}, scratch.path + "/out",
+                              scratch.path + "/err", "", 0600});
     }
-    static int finish(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+    static int finish(pid_t pid) { return wait_exit(pid); }
     int run(const std::vector<std::string>& args) { return finish(start(args)); }
     std::string out() { return read_file(scratch.path + "/out"); }
     std::string err() { return read_file(scratch.path + "/err"); }
@@ -264,20 +241,13 @@ TEST_F(LaunchRun, NothingIsLeftWhenTheProgramCannotStart) {
 // launcher owns the terminal; an end asked of the launcher reaches it, it
 // gives the terminal back as it found it, and the block goes.
 TEST_F(LaunchRun, InATerminalAnEndAskedOfTheLauncherRestoresTheTerminal) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     const std::string session = "qk_launch_" + std::to_string(getpid());
     const std::string dir = scratch.path;
-    auto tmux = [&](const std::string& args) { return std::system(("tmux -L " + session + " " + args).c_str()); };
-    auto capture = [&] {
-        tmux("capture-pane -p -t " + session + " > '" + dir + "/pane'");
-        return read_file(dir + "/pane");
-    };
-    auto wait_until = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 200; ++i) {
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
+    auto tmux = [&](const std::string& args) { return tmux_command(session, args); };
+    auto capture = [&] { return tmux_capture(session, dir + "/pane"); };
+    auto wait_until = [](const std::function<bool()>& done) {
+        return test_support::wait_until(done, 200, std::chrono::milliseconds(25));
     };
     std::ofstream(dir + "/run.sh") << "stty -a > '" << dir << "/stty.before'\n"
                                    << "XDG_RUNTIME_DIR='" << dir << "' QK_ESC_DELAY=300 '" << QK_LAUNCH

@@ -1,28 +1,16 @@
 // The pickers' demo program run whole and headless: the screen saver
 // starting on the program's own key waits, its box on a blank screen, the
 // waking key swallowed and the screen back as it was; the Choose box.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
-#include <vector>
+
+#include "tests/support/process_helpers.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using namespace test_support;
 
 class PickersDemo : public ::testing::Test {
 protected:
@@ -35,24 +23,7 @@ protected:
 
     int run(const std::string& script) {
         std::ofstream(dir_ + "/keys", std::ios::binary) << script;
-        std::vector<std::string> env = {"QK_KEYS=" + dir_ + "/keys", "QK_SCREEN=" + dir_,
-                                        "QK_NOW=2026-12-31 10:00:00", "QK_TONES=" + dir_ + "/tones",
-                                        "PATH=/usr/bin:/bin"};
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = QK_PICKERS_DEMO;
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return run_program({{QK_PICKERS_DEMO}, headless_env(dir_), "", dir_ + "/stderr", ""});
     }
     std::string dump(const std::string& name, const char* ext = "txt") {
         return read_file(dir_ + "/" + name + "." + ext);
@@ -102,26 +73,18 @@ class PickersTmux : public PickersDemo {
 protected:
     void SetUp() override {
         PickersDemo::SetUp();
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
         session_ = "qk_pickers_e2e_" + std::to_string(getpid());
     }
     void TearDown() override {
         if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
         PickersDemo::TearDown();
     }
-    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
-    std::string capture() {
-        const std::string file = dir_ + "/pane";
-        tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
-        return read_file(file);
-    }
+    int tmux(const std::string& args) { return tmux_command(session_, args); }
+    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
     // Waits until the pane shows (or no longer shows) the text, about 10 s.
     bool wait_for(const std::string& text, bool shown = true) {
-        for (int i = 0; i < 200; ++i) {
-            if ((capture().find(text) != std::string::npos) == shown) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_until([&] { return (capture().find(text) != std::string::npos) == shown; }, 200);
     }
     std::string session_;
 };

@@ -3,41 +3,16 @@
 // it is killed with SIGTERM.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/process_helpers.h"
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);) out.push_back(line);
-    return out;
-}
+using namespace test_support;
 
 class Run : public ::testing::Test {
 protected:
@@ -54,24 +29,9 @@ protected:
     // its exit code.
     int run_headless(const std::string& script, const std::vector<std::string>& settings = {}) {
         write_file(dir_ + "/keys", script);
-        std::vector<std::string> env = {"QK_KEYS=" + dir_ + "/keys", "QK_SCREEN=" + dir_,
-                                        "QK_NOW=2026-12-31 10:00:00", "QK_TONES=" + dir_ + "/tones",
-                                        "PATH=/usr/bin:/bin"};
+        std::vector<std::string> env = headless_env(dir_);
         env.insert(env.end(), settings.begin(), settings.end());
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = QK_KEY_ECHO;
-        char* argv[] = {program.data(), nullptr};
-        pid_t pid = 0;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir_ + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return run_program({{QK_KEY_ECHO}, env, "", dir_ + "/stderr", ""});
     }
 
     std::string dir_;
@@ -123,9 +83,7 @@ class Tmux : public Run {
 protected:
     void SetUp() override {
         Run::SetUp();
-        if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "tmux is not installed";
-        }
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
         session_ = "qk_e2e_" + std::to_string(getpid());
     }
     void TearDown() override {
@@ -134,28 +92,14 @@ protected:
         }
         Run::TearDown();
     }
-    int tmux(const std::string& args) {
-        return std::system(("tmux -L " + session_ + " " + args).c_str());
-    }
-    std::string capture() {
-        const std::string file = dir_ + "/pane";
-        tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
-        return read_file(file);
-    }
+    int tmux(const std::string& args) { return tmux_command(session_, args); }
+    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
     // Waits until the pane shows the text (or about 5 s pass).
     bool wait_for(const std::string& text) {
-        for (int i = 0; i < 100; ++i) {
-            if (capture().find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_until([&] { return capture().find(text) != std::string::npos; });
     }
     bool wait_for_file(const std::string& path) {
-        for (int i = 0; i < 100; ++i) {
-            if (!read_file(path).empty()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return wait_until([&] { return !read_file(path).empty(); });
     }
     // Starts a shell in a terminal of the size that runs the program in the
     // background (so the test knows its pid), then records how it ended and

@@ -15,6 +15,7 @@
 #include "platform/block_file.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_program.h"
+#include "tests/base/handed_block.h"
 #include "tests/platform/dos_test_dir.h"
 #include "tests/utilrt_base/child_output.h"
 
@@ -36,14 +37,7 @@ protected:
     }
     // A block file as a main-library program leaves it ('C' form).
     uint8_t* handed_block(std::string* arg) {
-        uint32_t value = 0;
-        uint8_t* block = nullptr;
-        EXPECT_EQ(block_file_create(&value, &block), 0);
-        gv_init_block(block, "KINREC");
-        char code[9];
-        gv_encode_address(code, value);
-        *arg = std::string("QKGV") + code;
-        return block;
+        return make_handed_block(arg);
     }
     void run_with(std::vector<const char*> args) {
         args.insert(args.begin(), "prog");

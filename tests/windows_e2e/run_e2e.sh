@@ -8,19 +8,7 @@ qkfile=$1 demo=$2 src=$3 work=$4
 rm -rf "$work" && mkdir -p "$work/screens" || exit 1
 cd "$work" || exit 1
 fail=0
-check() {  # check NAME: the dump NAME.{txt,attr} equals the expected one
-    for ext in txt attr; do
-        if [ "${UPDATE:-0}" = 1 ]; then
-            cp "screens/$1.$ext" "$src/expected/$1.$ext"
-        elif ! cmp -s "screens/$1.$ext" "$src/expected/$1.$ext"; then
-            echo "FAIL: $1.$ext differs from expected:"; diff "$src/expected/$1.$ext" "screens/$1.$ext" | head -20
-            fail=1
-        fi
-    done
-}
-expect_code() {  # expect_code WANTED GOT WHAT
-    if [ "$2" != "$1" ]; then echo "FAIL: $3 ended with $2, not $1"; fail=1; fi
-}
+. "$src/../e2e_lib.sh"
 
 "$qkfile" build "$src/DEMO.src" DEMO.QKW || { echo "FAIL: qkfile build"; exit 1; }
 printf 'screen\nlines 43\nwindow 1\n  size 5 2\nend\n' > TALL.src
