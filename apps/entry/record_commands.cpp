@@ -40,8 +40,11 @@ void message(const char* title, const char* text, int beep_kind) {
     msg_show(title, text, APP_MESSAGE_SECONDS);
 }
 
-// Reads record n into the buffer.
-void load(int32_t n) { rec_get(data(), n, app_record); }
+// Reads record n into the buffer, each field ended at its width.
+void load(int32_t n) {
+    rec_get(data(), n, app_record);
+    app_end_fields();
+}
 
 // The record is locked by this station: it must still be live and its key
 // must still lead to it; another station may have deleted it (and perhaps
@@ -125,6 +128,7 @@ bool app_has_records(int file) {
 void app_read_current(int16_t file) {
     if (eng_ok && app_current[file] > 0 && rec_used_count(app_state[file].data) > 0) {
         rec_get(app_state[file].data, app_current[file], app_record);
+        app_end_fields();
     } else {
         app_clear_record();
         app_state[file].present = false;
