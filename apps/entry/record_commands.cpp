@@ -46,6 +46,23 @@ void load(int32_t n) {
     app_end_fields();
 }
 
+// A record in the buffer that stands in the file: live, or read around
+// another station's lock. A freed record has no key of its own.
+bool buffer_is_live() {
+    const int32_t status = app_status_word();
+    return status == ENG_LIVE || status == ENG_READ_AROUND;
+}
+
+// Reads the record the last index step found (the current one); false when
+// none could be read: the file holds no records any more, or the entry
+// leads to a record that is no longer live (deleted since, or an index that
+// does not match its file).
+bool read_found_record() {
+    state().present = true;
+    app_read_current(FILE_1);
+    return state().present && buffer_is_live();
+}
+
 // The record is locked by this station: it must still be live and its key
 // must still lead to it; another station may have deleted it (and perhaps
 // reused its number) between the search by key and the lock.
@@ -185,7 +202,7 @@ void app_check_position(int32_t record) {
     load(record);
     char key[APP_KEY_BUFFER];
     app_build_key(key, FILE_1, 1);
-    if (!app_find_record(key, record)) {
+    if (!buffer_is_live() || !app_find_record(key, record)) {
         message(APP_TEXT_ERROR, APP_TEXT_MISMATCH, 1);
         app_go_first();
         return;
@@ -290,8 +307,10 @@ void app_go_last() {
         return;
     }
     current() = number;
-    load(number);
-    state().present = true;
+    if (!read_found_record()) {
+        app_check_position(number);
+        return;
+    }
     app_position_page();
     app_show_page();
 }
@@ -313,7 +332,10 @@ void app_step_record(char direction) {
         return;
     }
     current() = number;
-    load(number);
+    if (!read_found_record()) {
+        app_check_position(number);
+        return;
+    }
     if (direction == 'N') {
         if (++state().row > rows()) app_position_page();
     } else if (--state().row < 1) {
