@@ -308,11 +308,15 @@ uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existi
     }
     int fd = -1;
     bool writable = false;
-    rc = open_descriptor(parsed.linux_path, true, true, O_CREAT | O_EXCL | O_NOFOLLOW, new_file_mode(attributes),
-                         &fd, &writable);
-    const bool existed = rc == DOS_EEXISTS;
-    if (existed && truncate_existing) {
+    bool existed = false;
+    // A file removed between the two opens is made after all (one more try).
+    for (int tries = 0; tries < 2; ++tries) {
+        rc = open_descriptor(parsed.linux_path, true, true, O_CREAT | O_EXCL | O_NOFOLLOW,
+                             new_file_mode(attributes), &fd, &writable);
+        existed = rc == DOS_EEXISTS;
+        if (!existed || !truncate_existing) break;
         rc = open_descriptor(parsed.linux_path, true, true, O_NOFOLLOW, 0, &fd, &writable);
+        if (rc != DOS_ENOFILE) break;
     }
     if (rc != DOS_OK) {
         return rc == DOS_EEXISTS ? rc : device_failure(rc, parsed.drive, true);
