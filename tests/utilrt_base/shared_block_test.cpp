@@ -18,11 +18,15 @@
 #include "tests/base/handed_block.h"
 #include "tests/platform/dos_test_dir.h"
 #include "tests/utilrt_base/child_output.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/base/base_rules.h"
 
 namespace {
 
 class UtilityBlock : public ::testing::Test {
 protected:
+    profile_guard<ut::base_rules_install> profile;
+
     void SetUp() override {
         ASSERT_FALSE(scratch.path.empty());
         setenv("XDG_RUNTIME_DIR", scratch.path.c_str(), 1);

@@ -6,11 +6,17 @@
 #include "base/windows.h"
 #include "forms/char_picker.h"
 #include "tests/forms/screen_shots_fixture.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
 
+using forms_profile = profile_guard<ut::forms_rules_install>;
+
 class UtilityCharacterPicker : public ShotScreen {
 protected:
+    forms_profile profile;
+
     void SetUp() override {
         ShotScreen::SetUp();
         pick_last_column = 8;

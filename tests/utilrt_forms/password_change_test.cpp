@@ -15,6 +15,8 @@
 #include "forms/password_scramble.h"
 #include "tests/forms/edit_screen_fixture.h"
 #include "utilrt/forms/password_change.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
 
@@ -64,7 +66,10 @@ TEST(UtilityScramble, CountedTextsRoundTripAndMatchTheLibrary) {
     EXPECT_EQ(std::string(plain, sizeof plain), "NURSE   ");
 }
 
-class UtilityPasswordDialog : public EditScreen {};
+class UtilityPasswordDialog : public EditScreen {
+protected:
+    profile_guard<ut::forms_rules_install> profile;
+};
 
 TEST_F(UtilityPasswordDialog, WindowWidthIsThirtyNine) {
     sec_width = 0;
@@ -103,7 +108,6 @@ TEST_F(UtilityPasswordDialog, NewPasswordNeedsTheSameTextTwiceAndBeeps) {
         std::string beeps;
         for (int i = 0; i < c.beeps; ++i) beeps += "897 500\n";
         EXPECT_EQ(added, beeps) << c.script << ": beep kind 1, never the library's 2000 Hz";
-        EXPECT_EQ(sec_dialog_rules_in_use, nullptr) << "the library's own rules are back";
     }
 }
 
