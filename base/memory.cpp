@@ -77,11 +77,25 @@ uint16_t mem_largest_block(uint16_t size) {
     return static_cast<uint16_t>(low);
 }
 
+void (*mem_halt_hook)() = nullptr;
+
+void mem_halt_prepare() {
+    if (mem_halt_hook != nullptr) mem_halt_hook();
+}
+
+void mem_halt(int code) {
+    mem_halt_prepare();
+    std::exit(code);
+}
+
 void mem_fatal_box(const char* message) {
     mem_fatal_box_text((std::string(message) + " " + MEM_PRESS_KEY_TEXT).c_str(), nullptr);
 }
 
 void mem_fatal_box_text(const char* box_text, uint8_t (*read_key)()) {
+    // Files are closed before the box waits for its key: whatever ends the
+    // program from here on loses nothing.
+    mem_halt_prepare();
     mem_init();
     clear_screen();
     std::string text = box_text;
@@ -112,5 +126,5 @@ void mem_fatal_box_text(const char* box_text, uint8_t (*read_key)()) {
         kbd_read_hook();
     }
     clear_screen();
-    std::exit(MEM_EXIT_FATAL);
+    mem_halt(MEM_EXIT_FATAL);
 }

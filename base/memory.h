@@ -23,6 +23,16 @@ void mem_free(void* block);
 // size when a trial block of that many bytes can be had, else the largest
 // size found by halving probes (0 when none); every trial block is freed.
 uint16_t mem_largest_block(uint16_t size);
+// The clean-up of a program that keeps files open (its fatal hook, the
+// write-back of cached pages): run before any halt of the library, so that
+// no way out loses data. A halt met while it runs calls it again, so it
+// must take each of its steps once (a step taken out before it runs) and
+// go on with what is left. None by default.
+extern void (*mem_halt_hook)();
+// Runs mem_halt_hook.
+void mem_halt_prepare();
+// mem_halt_prepare, then ends the program with the code (exit handlers run).
+[[noreturn]] void mem_halt(int code);
 // Clears the screen, shows message, a blank and "Press Any Key to Continue"
 // in a box on rows 10 to 12, waits for a key, clears the screen and ends the
 // program with MEM_EXIT_FATAL (exit handlers run). Never returns.

@@ -23,14 +23,18 @@ char gv_own_name[80] = "";
 char gv_own_ext[80] = "";
 char path_search_list[256] = "";
 
+static void release_dos_block(void* block) { dos_free(block); }
+const gv_block_rules gv_standard_rules = {GV_FORM_NUL, dos_alloc_high, release_dos_block, "\n\r"};
+const gv_block_rules* gv_rules_in_use = &gv_standard_rules;
+
 namespace {
 
 bool g_attached = false;
 bool g_exit_registered = false;
 char g_program_list[256] = "";
-
-constexpr char FORM_COUNTED = 'P';
-constexpr char FORM_NUL = 'C';
+// How the block this program made is given back: by the rules it was made
+// under.
+void (*g_release)(void*) = nullptr;
 
 // The fields that change form between the two string forms.
 constexpr struct { int offset; int width; } CONVERTIBLE[] = {
@@ -45,6 +49,19 @@ bool holds_signature(const uint8_t* block, const char* signature) {
     if (n > 8) return false;
     if (std::memcmp(block, signature, n + 1) == 0) return true;
     return block[0] == n && std::memcmp(block + 1, signature, n) == 0;
+}
+
+// The signature in the form of the rules in force (9 bytes).
+void write_signature(uint8_t* block, const char* signature) {
+    size_t n = std::strlen(signature);
+    if (n > 8) n = 8;
+    std::memset(block, 0, 9);
+    if (gv_rules_in_use->form == GV_FORM_COUNTED) {
+        block[0] = static_cast<uint8_t>(n);
+        std::memcpy(block + 1, signature, n);
+    } else {
+        std::memcpy(block, signature, n);
+    }
 }
 
 // Joins entries with ";" while the text stays within 255 characters; an
@@ -134,7 +151,7 @@ void gv_init_block(uint8_t* block, const char* program_name) {
     r[GV_RUN_PROGRAM] = 0;
     r[GV_RUN_TAIL] = 0;
     r[GV_RESTART] = 0;
-    r[GV_FORM] = FORM_NUL;
+    r[GV_FORM] = GV_FORM_NUL;
 }
 
 void gv_encode_address(char* dst, uint32_t value) {
@@ -171,6 +188,13 @@ void gv_counted_to_nul(uint8_t* field, int n) {
     field[len] = 0;
 }
 
+void gv_nul_to_counted(uint8_t* field, int n) {
+    int len = 0;
+    while (len < n - 1 && field[len] != 0) ++len;
+    std::memmove(field + 1, field, static_cast<size_t>(len));
+    field[0] = static_cast<uint8_t>(len);
+}
+
 void* dos_alloc_high(int32_t size) {
     // Where in memory the block lies means nothing here: there is no arena
     // to keep in one piece, so it is allocated directly when it fits.
@@ -188,12 +212,12 @@ int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** bloc
         return 1;
     }
     int32_t total = data_size + GV_HEADER_SIZE;
-    auto* b = static_cast<uint8_t*>(dos_alloc_high(total));
+    auto* b = static_cast<uint8_t*>(gv_rules_in_use->allocate(total));
     if (b == nullptr) return 0;
     std::memset(b, 0, static_cast<size_t>(total));
-    size_t n = std::strlen(signature);
-    std::memcpy(b, signature, n + 1 <= 9 ? n + 1 : 9);
+    write_signature(b, signature);
     for (int i = 0; i < 4; ++i) b[9 + i] = static_cast<uint8_t>(total >> (8 * i));
+    g_release = gv_rules_in_use->release;
     *block = b;
     *allocated = 1;
     return 1;
@@ -202,15 +226,28 @@ int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** bloc
 void gv_fill_defaults(uint8_t* block) {
     gv_current = block + GV_HEADER_SIZE;
     uint8_t* r = gv_current;
+    const bool counted = gv_rules_in_use->form == GV_FORM_COUNTED;
     if (gv_allocated) {
         gv_init_block(block, gv_own_name);
+        if (counted) {
+            write_signature(block, GV_SIGNATURE);
+            gv_convert_record(r, gv_nul_to_counted, GV_FORM_COUNTED);
+        }
         gv_from_menu = 0;
         return;
     }
     gv_from_menu = 1;
     gv_check_record(r);
-    if (r[GV_FORM] == FORM_COUNTED) {
-        gv_convert_record(r, gv_counted_to_nul, FORM_NUL);
+    if (counted) {
+        if (r[GV_FORM] == GV_FORM_NUL) {
+            gv_convert_record(r, gv_nul_to_counted, GV_FORM_COUNTED);
+        } else {
+            // No length byte reaches past its field.
+            for (const auto& f : CONVERTIBLE)
+                if (r[f.offset] > f.width - 1) r[f.offset] = static_cast<uint8_t>(f.width - 1);
+        }
+    } else if (r[GV_FORM] == GV_FORM_COUNTED) {
+        gv_convert_record(r, gv_counted_to_nul, GV_FORM_NUL);
     } else {
         for (const auto& f : CONVERTIBLE) r[f.offset + f.width - 1] = 0;
     }
@@ -250,7 +287,7 @@ void gv_find_own_path() {
 
 void gv_exit_free() {
     if (gv_allocated && gv_block_ptr != nullptr) {
-        dos_free(gv_block_ptr);
+        (g_release != nullptr ? g_release : gv_rules_in_use->release)(gv_block_ptr);
         gv_block_ptr = nullptr;
         gv_current = nullptr;
         gv_allocated = 0;
@@ -263,10 +300,10 @@ void gv_attach() {
     uint8_t* block = nullptr;
     int allocated = 0;
     if (!gv_find_or_allocate(GV_SIGNATURE, GV_RECORD_SIZE, &block, &allocated)) {
-        std::string text = std::string(GV_NO_BLOCK_TEXT) + "\n\r";
+        std::string text = std::string(GV_NO_BLOCK_TEXT) + gv_rules_in_use->line_end;
         uint32_t done = 0;
         dos_write(1, text.c_str(), static_cast<uint32_t>(text.size()), &done);
-        std::exit(MEM_EXIT_FATAL);
+        mem_halt(MEM_EXIT_FATAL);
     }
     gv_block_ptr = block;
     gv_allocated = allocated;

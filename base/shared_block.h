@@ -32,6 +32,22 @@ constexpr char GV_DEFAULT_OPERATOR[] = "********";
 constexpr char GV_DEFAULT_LICENSEE[] = "Brantel Software Pty. Ltd.";
 constexpr char GV_NO_BLOCK_TEXT[] = "Unable To Locate/Allocate The Requested Global Variable Space";
 
+// The two string forms of the block's texts (the form flag at GV_FORM).
+constexpr char GV_FORM_COUNTED = 'P';  // length-prefixed
+constexpr char GV_FORM_NUL = 'C';      // NUL-ended
+
+// How a program keeps the block: the main library's programs keep its
+// texts NUL-ended in a DOS block; a runtime with other rules installs its
+// own once, before gv_attach, for the whole process.
+struct gv_block_rules {
+    char form;                        // GV_FORM_NUL or GV_FORM_COUNTED: texts and signature
+    void* (*allocate)(int32_t size);  // a new block, or null
+    void (*release)(void* block);
+    const char* line_end;             // after GV_NO_BLOCK_TEXT on the console
+};
+extern const gv_block_rules gv_standard_rules;
+extern const gv_block_rules* gv_rules_in_use;
+
 // Module state.
 extern uint8_t* gv_current;   // the record in use
 extern uint8_t* gv_block_ptr; // the block
@@ -52,7 +68,7 @@ void gv_attach();
 // block passes every check) or a new one was allocated.
 int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** block, int* allocated);
 // Sets gv_current; fills a new block with defaults or converts a handed
-// over one to the NUL-ended form.
+// over one to the form of gv_rules_in_use (NUL-ended by default).
 void gv_fill_defaults(uint8_t* block);
 void gv_find_own_path();
 // The 32-bit value that 8 characters encode (byte i in characters 2i and
@@ -64,6 +80,9 @@ void gv_encode_address(char* dst, uint32_t value);
 // A length-prefixed text in place to a NUL-ended one; a length byte above
 // n - 1 makes the field empty.
 void gv_counted_to_nul(uint8_t* field, int n);
+// A NUL-ended text in place to a length-prefixed one: the characters before
+// the NUL, at most n - 1 of them, move up a byte under their count.
+void gv_nul_to_counted(uint8_t* field, int n);
 // A DOS block at the top of the largest free area, or null.
 void* dos_alloc_high(int32_t size);
 // Exit handler: frees a block this program allocated.

@@ -332,10 +332,13 @@ void win_release_image() {
     win_background.cells = nullptr;
 }
 
+bool (*win_memory_test)(uint8_t width, uint8_t height) = nullptr;
+
 int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t fill_attr,
              uint8_t border_attr, uint8_t shadow, const uint8_t border[WIN_BORDER_CHARS],
              uint8_t title_pos, const char* title) {
     if (width == 0 || height == 0 || width > vid_columns || height > vid_rows) return 0;
+    if (win_memory_test != nullptr && !win_memory_test(width, height)) return 0;
     auto* w = static_cast<win_record*>(win_services_alloc(sizeof(win_record)));
     *w = win_record{};
     w->buffer_size = static_cast<uint16_t>(width * height * 2);

@@ -92,8 +92,15 @@ void win_release_image();
 
 // --- Operations ------------------------------------------------------------
 
+// Asked before win_open allocates a window: false makes win_open return 0
+// with nothing made (the program goes on). None (the main library's
+// programs): the allocation is checked, and memory running out ends the
+// program with the fatal box.
+extern bool (*win_memory_test)(uint8_t width, uint8_t height);
+
 // Creates a hidden window on top of the stack: 1 on success (the new window
-// is win_top), 0 when the width or height is 0 or larger than the screen.
+// is win_top), 0 when the width or height is 0 or larger than the screen,
+// or when win_memory_test refuses it.
 // A window wholly off the screen in one direction is put at column (row) 1.
 int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t fill_attr,
              uint8_t border_attr, uint8_t shadow, const uint8_t border[WIN_BORDER_CHARS],

@@ -128,7 +128,7 @@ void cfg_read_attributes(const char* file_name) {
     uint16_t rc;
     while ((rc = dos_read(handle, chunk, sizeof chunk, &done)) == DOS_OK && done > 0) data.append(chunk, done);
     dos_close(handle);
-    if (rc != DOS_OK && cfg_reading_in_use->read_failed) cfg_reading_in_use->read_failed(file_name);
+    if (rc != DOS_OK && cfg_reading_in_use->read_failed) cfg_reading_in_use->read_failed(file_name, rc);
     cfg_read_attribute_text(file_name, data.data(), data.size());
 }
 

@@ -136,6 +136,11 @@ const char* const CHOOSE_LINES[] = {
     " character  that  corresponds  to  the  ", " first letter of the required choice.   ",
 };
 
+const char* const BOX_CHARACTERS_LINES[] = {
+    " Use the cursor left,  and right  arrow keys to highlight the box ",
+    " character you desire, then press <Enter>.  Press <Esc> to abort. ",
+};
+
 #define HELP_WINDOW(title, column, row, width, lines, position)                                 \
     hlp_window_def {                                                                             \
         title, column, row, width, rows_of(lines), HELP_FILL, HELP_BORDER, HELP_SHADOW,          \
@@ -153,6 +158,7 @@ const hlp_window_def LIBRARY[HLP_WINDOW_COUNT] = {
      SINGLE_BORDER, 0, FILE_RECOVERY_LINES, FILE_RECOVERY_RUNS,
      sizeof FILE_RECOVERY_RUNS / sizeof FILE_RECOVERY_RUNS[0]},
     HELP_WINDOW("\304 Choose Help \304", 20, 10, 40, CHOOSE_LINES, 1),
+    HELP_WINDOW("\264 Box Characters \303", 9, 18, 66, BOX_CHARACTERS_LINES, 0),
 };
 
 // The utility programs hold four of them, all with the title centred.

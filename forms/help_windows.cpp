@@ -34,10 +34,13 @@ void hlp_init() {
     if (kbd_read_hook == nullptr) kbd_init();
 }
 
+hlp_profile hlp_profile_in_use = HLP_PROFILE_LIBRARY;
+
 namespace {
 win_record* open_library(hlp_window_id id) {
     hlp_init();
-    return hlp_open_window(hlp_window_definition(id, HLP_PROFILE_LIBRARY));
+    const hlp_window_def* def = hlp_window_definition(id, hlp_profile_in_use);
+    return hlp_open_window(def != nullptr ? def : hlp_window_definition(id, HLP_PROFILE_LIBRARY));
 }
 }  // namespace
 
@@ -48,3 +51,4 @@ win_record* hlp_directory() { return open_library(HLP_DIRECTORY); }
 win_record* hlp_manual_commands() { return open_library(HLP_MANUAL_COMMANDS); }
 win_record* hlp_file_recovery() { return open_library(HLP_FILE_RECOVERY); }
 win_record* hlp_choose() { return open_library(HLP_CHOOSE); }
+win_record* hlp_box_characters() { return open_library(HLP_BOX_CHARACTERS); }

@@ -7,9 +7,9 @@
 //
 // The windows are described by tables (hlp_window_def), one set for the main
 // library and one for the utility programs, which differ in a few texts and
-// title positions; hlp_open_window opens a description with the main
-// library's window manager. The utility runtime opens the same descriptions
-// with its own.
+// title positions; hlp_open_window opens a description with the window
+// manager. Which set the operations open is chosen once per process
+// (hlp_profile_in_use): the utility runtime chooses its own at start-up.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +25,7 @@ enum hlp_window_id {
     HLP_MANUAL_COMMANDS,  // F1 in the on-line manual viewer
     HLP_FILE_RECOVERY,    // start screen of the file-recovery programs
     HLP_CHOOSE,           // F1 in a choose box
+    HLP_BOX_CHARACTERS,   // a box-character picker's help (no caller in the suite)
     HLP_WINDOW_COUNT
 };
 
@@ -61,6 +62,11 @@ struct hlp_window_def {
 // The description of a window in a profile; null when the profile has none.
 const hlp_window_def* hlp_window_definition(hlp_window_id id, hlp_profile profile);
 
+// The profile whose windows the operations below open, chosen once per
+// process at start-up: the library's by default. A window the profile has
+// no version of opens in the library's.
+extern hlp_profile hlp_profile_in_use;
+
 // Opens the window a description gives, writes its lines (each at column 1
 // of its row, padded with blanks to the width, in the window's own colour),
 // applies its recolour runs and returns it hidden; null when it cannot be
@@ -70,7 +76,7 @@ win_record* hlp_open_window(const hlp_window_def* def);
 // Module start-up, once: starts the keyboard (unless a key reader is in place).
 void hlp_init();
 
-// The main library's windows.
+// The windows, in the version of hlp_profile_in_use.
 win_record* hlp_palette_chart();
 win_record* hlp_palette();
 win_record* hlp_pick_character();
@@ -78,3 +84,4 @@ win_record* hlp_directory();
 win_record* hlp_manual_commands();
 win_record* hlp_file_recovery();
 win_record* hlp_choose();
+win_record* hlp_box_characters();

@@ -7,6 +7,7 @@
 #include "base/shared_block.h"
 #include "forms/dos_command.h"
 #include "forms/message_boxes.h"
+#include "forms/operator_file.h"
 #include "forms/settings_block.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
@@ -86,13 +87,15 @@ uint16_t create_scratch(const std::string& scratch, int16_t* handle) {
 // Writes bytes as the new file at path: under the scratch name first, with
 // the old file's group and mode (never wider than the owner's and group's
 // read and write: the file may hold the master password) before a byte is
-// written, committed, then renamed over the old file.
-uint16_t replace_file(const char* path, const std::vector<uint8_t>& bytes) {
+// written, committed, then renamed over the old file. A file that will hold
+// a secret gets its private mode while still empty.
+uint16_t replace_file(const char* path, const std::vector<uint8_t>& bytes, bool secret) {
     std::string scratch = with_extension(path, EXE_SCRATCH_EXTENSION);
     int16_t handle = -1;
     uint16_t rc = create_scratch(scratch, &handle);
     if (rc != DOS_OK) return rc;
     rc = dos_copy_permissions(handle, path, EXE_SETTINGS_MODE_MAX);
+    if (rc == DOS_OK && secret) rc = pwd_keep_private(scratch.c_str());
     uint32_t done = 0;
     if (rc == DOS_OK) rc = dos_write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
     if (rc == DOS_OK && done != bytes.size()) rc = DOS_EDISK_FULL;
@@ -132,8 +135,10 @@ uint16_t exe_load_block_marked(const char* path, uint8_t* block, size_t n, size_
     return DOS_OK;
 }
 
-uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
-                                size_t marker_length) {
+namespace {
+
+uint16_t store_marked(const char* path, const uint8_t* block, size_t n, size_t offset, size_t marker_length,
+                      bool secret) {
     if (marker_length < 2 || offset + marker_length > n) return DOS_EDATA;
     std::vector<uint8_t> bytes;
     uint16_t rc = read_all(path, &bytes);
@@ -146,7 +151,19 @@ uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n
     if (updated.size() < at + n) updated.resize(at + n);
     std::memcpy(updated.data() + at, block, n);
     if (rc == DOS_OK && updated == bytes) return DOS_OK;  // already stored
-    return replace_file(path, updated);
+    return replace_file(path, updated, secret);
+}
+
+}  // namespace
+
+uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
+                                size_t marker_length) {
+    return store_marked(path, block, n, offset, marker_length, false);
+}
+
+uint16_t exe_store_secret_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
+                                       size_t marker_length) {
+    return store_marked(path, block, n, offset, marker_length, true);
 }
 
 uint16_t exe_load_block_from(const char* path, uint8_t* block, size_t n) {

@@ -51,6 +51,11 @@ uint16_t exe_store_block_to(const char* path, const uint8_t* block, size_t n);
 uint16_t exe_load_block_marked(const char* path, uint8_t* block, size_t n, size_t offset, size_t marker_length);
 uint16_t exe_store_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
                                 size_t marker_length);
+// The same for a block that holds a secret (a scrambled password): the new
+// file is made owner and group read-write only before anything is written
+// to it.
+uint16_t exe_store_secret_block_marked(const char* path, const uint8_t* block, size_t n, size_t offset,
+                                       size_t marker_length);
 
 // The same for the running program's own settings file. exe_store_block
 // reports a failure through exe_report_hook before returning it.

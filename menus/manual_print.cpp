@@ -21,7 +21,6 @@ namespace {
 const char* const PRINT_CHOICES = "Print Overview|Print Index|Print by Pages|Print by Chapters";
 const char* const OUTPUT_TITLE = "Enter Output Device or FileName";
 const char* const OUTPUT_DEFAULT = "PRN";
-const char* const CON_REFUSED = "Invalid File Name!! -- (NB: The 'CON' device is not permitted)";
 const char* const OWN_FILE_REFUSED = "Invalid File Name!! -- (NB: The suite's own files are not permitted)";
 const char* const OVERWRITE_TITLE = "File Exists. Overwrite It (Y/N)";
 const char* const NOT_READY = "Device not ready for OUTPUT -- Operation Aborted";
@@ -244,7 +243,8 @@ void man_print(int current_page) {
         if (!man_chapter_pages(first_chapter, last_chapter, &first, &last)) return;
     }
     char name[32] = {};
-    msg_prompt_value(name, 'C', OUTPUT_TITLE, OUTPUT_DEFAULT, "12U", CON_REFUSED, man_check_device, nullptr);
+    msg_prompt_value(name, 'C', OUTPUT_TITLE, OUTPUT_DEFAULT, "12U", man_rules_in_use->con_refused, man_check_device,
+                     nullptr);
     if (fld_exit_key == KEY_ESC) return;
     std::string device;
     for (const char* p = name; *p != '\0'; ++p)

@@ -14,6 +14,8 @@
 #include "platform/dos_path.h"
 
 man_viewer_record man_viewer;
+const man_rules man_standard_rules = {0, "Invalid File Name!! -- (NB: The 'CON' device is not permitted)"};
+const man_rules* man_rules_in_use = &man_standard_rules;
 
 namespace {
 

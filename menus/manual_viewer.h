@@ -58,6 +58,17 @@ struct man_viewer_record {
 };
 extern man_viewer_record man_viewer;
 
+// What a runtime's manual differs in, chosen once per process at start-up:
+// the cross-reference picker's topics cut to xref_topic_max characters (0:
+// not cut) before their letter is put in front, and the text with which
+// the print dialog's device prompt refuses CON.
+struct man_rules {
+    size_t xref_topic_max;
+    const char* con_refused;
+};
+extern const man_rules man_standard_rules;
+extern const man_rules* man_rules_in_use;
+
 // Module start-up, once: installs man_view as the on-line manual hook and
 // man_exit to run at program end.
 void man_init();

@@ -82,7 +82,9 @@ std::vector<std::string> man_xref_topics(const std::string& cross_references) {
     while (from <= list.size() && topics.size() < MAN_XREF_MAX_TOPICS) {
         size_t bar = list.find(MAN_XREF_SEPARATOR, from);
         if (bar == std::string::npos) bar = list.size();
-        const std::string topic = trimmed(list.substr(from, bar - from));
+        std::string topic = trimmed(list.substr(from, bar - from));
+        if (man_rules_in_use->xref_topic_max > 0 && topic.size() > man_rules_in_use->xref_topic_max)
+            topic.resize(man_rules_in_use->xref_topic_max);
         if (!topic.empty()) topics.push_back(std::string(1, static_cast<char>('A' + topics.size())) + " - " + topic);
         from = bar + 1;
     }

@@ -184,10 +184,12 @@ struct mnu_settings {
 };
 extern mnu_settings mnu_module;
 
-// Called when a file needs more lines than a 25-line screen has; the main
-// library does nothing there (win_noop), the utility runtime switches to a
-// taller text mode.
-extern void (*mnu_screen_lines_hook)();
+// Called with the lines a file needs when they are not the 25 of a
+// 25-line screen; the main library does nothing there
+// (mnu_keep_screen_lines), the utility runtime switches to a taller text
+// mode when the file needs more.
+extern void (*mnu_screen_lines_hook)(int lines_needed);
+void mnu_keep_screen_lines(int lines_needed);
 
 // Loads the file named by ctx->path (looked for along the search list) into
 // the context. first_menu 0 means 1 (menus below it are skipped), max_menus

@@ -14,7 +14,8 @@
 #include "platform/video.h"
 
 mnu_settings mnu_module;
-void (*mnu_screen_lines_hook)() = win_noop;
+void mnu_keep_screen_lines(int) {}
+void (*mnu_screen_lines_hook)(int lines_needed) = mnu_keep_screen_lines;
 
 namespace {
 
@@ -189,7 +190,7 @@ void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode) {
         return;
     }
     ctx->lines_needed = d.head.lines_needed;
-    if (ctx->lines_needed != 25 && vid_rows == 25) mnu_screen_lines_hook();
+    if (ctx->lines_needed != 25 && vid_rows == 25) mnu_screen_lines_hook(ctx->lines_needed);
     if (vid_rows < ctx->lines_needed) {
         console_text("\r\n");
         console_text(MNU_TEXT_TOO_FEW_LINES);

@@ -86,6 +86,9 @@ TEST(UtilityNumbers, WholeTextsOnly) {
         {"1.2.3", 0, 0.0},
         {"inf", 0, 0.0},
         {"-", 0, 0.0},
+        {"0000012", 12, 12.0},          // leading zeros count for nothing
+        {"-000000032768", -32768, -32768.0},
+        {"00000000000000099999", 0, 99999.0},  // however many digits, still past 16 bits
     };
     for (const row& r : rows) {
         EXPECT_EQ(ut::str_to_int(r.text), r.as_int) << '"' << r.text << '"';
@@ -186,17 +189,20 @@ TEST_F(UtilityPaths, DirectoryAndFileTests) {
     EXPECT_EQ(ut::path_accessible("NONE.QMU"), 0);
 }
 
-TEST_F(UtilityPaths, FileSearchTriesTheNameThenEachEntry) {
+TEST_F(UtilityPaths, FileSearchTriesEachEntryNeverTheCurrentDirectoryUnlessNamed) {
     struct row {
         const char* name;
         const char* list;
         const char* found;
     };
     const row rows[] = {
-        {"HERE.QMU", "C:\\LIB", "HERE.QMU"},           // as given first
+        {"HERE.QMU", "C:\\LIB", "C:\\LIB\\HERE.QMU"},  // not the current directory's first
+        {"HERE.QMU", "C:\\NONE", ""},                  // nor the current directory at all
+        {"HERE.QMU", "C:\\NONE;.", ".\\HERE.QMU"},      // unless an entry names it
         {"ZN.QMU", "C:\\NONE;C:\\LIB", "C:\\LIB\\ZN.QMU"},
         {"ZN.QMU", "C:\\LIB\\", "C:\\LIB\\ZN.QMU"},    // no second backslash
-        {"RO.TXT", ";C:\\LIB", "\\RO.TXT"},            // an empty entry is the root
+        {"RO.TXT", ";C:\\LIB", ""},                    // an empty entry is no directory
+        {"C:\\RO.TXT", "C:\\LIB", "C:\\RO.TXT"},       // a name with a drive as it is given
         {"MENUS.DIR", "C:\\LIB", ""},                   // a directory is not found
         {"NONE.QMU", "C:\\LIB;;", ""},
         {"", "C:\\LIB", ""},

@@ -18,6 +18,8 @@
 #include "tests/base/windows_test_support.h"
 #include "tests/platform/dos_test_dir.h"
 #include "tests/utilrt_base/child_output.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/base/base_rules.h"
 
 namespace {
 
@@ -29,7 +31,10 @@ pstr bytes(std::initializer_list<int> list) {
     return pstr(s);
 }
 
-class UtilityWindows : public WindowTest {};
+class UtilityWindows : public WindowTest {
+protected:
+    profile_guard<ut::base_rules_install> profile;
+};
 
 TEST_F(UtilityWindows, CountedCodedTextKeepsZeroBytes) {
     win_record* w = open(5, 3, 20, 3, 0x1E, NONE);

@@ -10,12 +10,12 @@
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
 #include "tests/utilrt_forms/own_drive_fixture.h"
-#include "tests/utilrt_base/child_output.h"
 #include "utilrt/forms/attribute_file.h"
 #include "utilrt/forms/output_device.h"
 #include "utilrt/forms/profile.h"
 
 namespace {
+
 
 struct Report {
     int kind;
@@ -96,30 +96,47 @@ TEST_F(UtilityFiles, AttributeLinesUpTo80AndSixteenBitValues) {
         for (const Report& r : reports) kinds.push_back(r.kind);
         EXPECT_EQ(kinds, c.kinds) << c.what;
     }
-    // The main library's reader keeps its 79 characters.
+    // The main library's reader, under its own rules, keeps its 79
+    // characters.
+    profile.use(ut::rt_profile::main);
     std::ofstream(root + "/QKATTR.SET", std::ios::binary) << "AV=" + std::string(75, ' ') + "12\n";
     ::cfg_read_attributes("QKATTR.SET");
     EXPECT_EQ(cfg_attributes.active, 1);
 }
 
-TEST_F(UtilityFiles, AttributeReadErrorEndsTheProgram) {
-    std::ofstream(root + "/QKATTR.SET") << "AV=30\n";
-    int code = 0;
-    const std::string out = child_output(
-        [] {
-            fail_first_read(5);
-            ut::cfg_read_attributes("QKATTR.SET");
-            child_say("went on");
-        },
-        &code);
-    EXPECT_EQ(code, ut::UT_READ_ERROR_CODE);
-    EXPECT_EQ(out, "Runtime error 100\n");
+TEST_F(UtilityFiles, AttributeReadErrorKeepsWhatWasReadAlertsAndGoesOn) {
+    // The reader takes the file in pieces of 4096 bytes: AV in the first,
+    // IV in the second, whose read fails.
+    std::ofstream(root + "/QKATTR.SET") << "AV=30\n" + std::string(5000, ' ') + "\nIV=99\n";
+    static std::string shown;
+    static const UtilityFiles* self = nullptr;
+    self = this;
+    shown.clear();
+    // The alert's box stands while it waits for the key.
+    kbd_poll_hook = []() -> int {
+        for (int row = 1; row <= 25; ++row) shown += self->line(row) + "\n";
+        return pending().empty() ? 0 : 1;
+    };
+    keys("x");
+    dos_fault_plan plan;
+    plan.read_fail_at = 2;
+    plan.read_fail_code = 5;
+    dos_fault_set(&plan);
+    cfg_attributes = cfg_attribute_defaults;
+    ut::cfg_read_attributes("QKATTR.SET");
+    dos_fault_set(nullptr);
+    EXPECT_EQ(cfg_attributes.active, 30) << "what was read is kept";
+    EXPECT_EQ(cfg_attributes.inactive, cfg_attribute_defaults.inactive) << "the rest keeps its default";
+    EXPECT_NE(shown.find("Error Reading QKATTR.SET - DOS Error No. 5"), std::string::npos) << shown;
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(pending().empty()) << "the alert took its key";
     // No file at all: the defaults, silently.
     std::filesystem::remove(root + "/QKATTR.SET");
+    shown.clear();
     cfg_attributes.active = 0x1E;
     ut::cfg_read_attributes("QKATTR.SET");
     EXPECT_EQ(cfg_attributes.active, 0x1E);
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace

@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
 #include "platform/video.h"
 #include "tests/forms/edit_screen_fixture.h"
 #include "utilrt/forms/pictures.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
 
+using forms_profile = profile_guard<ut::forms_rules_install>;
+
 class UtilityFieldEditor : public EditScreen {
 protected:
+    forms_profile profile;
+
     struct Result {
         std::string buffer;
         uint8_t exit_key;
@@ -78,7 +86,7 @@ TEST_F(UtilityFieldEditor, ExitKeysComeBackAsPressedAndStepTheCounter) {
     EXPECT_EQ(fld_counter, 2);
 }
 
-TEST_F(UtilityFieldEditor, ProgramKeysEndOnlyTheUtilityEditAndTheMainRulesStay) {
+TEST_F(UtilityFieldEditor, ProgramKeysEndTheEditAndEachProfileKeepsItsRules) {
     constexpr uint8_t ALT_X = 173;
     set_add(&ut::fld_exit_keys, ALT_X);
     pending().push_back({ALT_X, true});
@@ -87,14 +95,20 @@ TEST_F(UtilityFieldEditor, ProgramKeysEndOnlyTheUtilityEditAndTheMainRulesStay) 
     EXPECT_EQ(fld_exit_key, ALT_X);
     set_remove(&ut::fld_exit_keys, ALT_X);
 
-    // The main library's editor keeps its own rules after a utility edit.
+    // The main library's editor, under these rules, is this runtime's: Tab
+    // does not end the edit; under its own rules it keeps its own.
+    keys("<Tab><Enter>");
+    char text[8] = "abc";
+    ::fld_edit(5, 5, text, 'C', "3X", 0, 0, nullptr);
+    EXPECT_EQ(fld_exit_key, KEY_ENTER);
+    profile.use(ut::rt_profile::main);
     struct Case {
         const char* script;
         uint8_t exit_key;
     } cases[] = {{"<Tab>", KEY_DOWN}, {"<Shift-Tab>", KEY_UP}, {"<Ctrl-Enter>", KEY_F10}};
     for (const Case& c : cases) {
         keys(c.script);
-        char text[8] = "abc";
+        std::strcpy(text, "abc");
         ::fld_edit(5, 5, text, 'C', "3X", 0, 0, nullptr);
         EXPECT_EQ(fld_exit_key, c.exit_key) << c.script;
     }

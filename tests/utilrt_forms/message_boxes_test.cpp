@@ -10,12 +10,18 @@
 #include "utilrt/base/heap.h"
 #include "utilrt/base/helpers.h"
 #include "utilrt/forms/profile.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
+
+using forms_profile = profile_guard<ut::forms_rules_install>;
 
 // Snapshots of the screen, taken whenever a box asks for a key.
 class UtilityBoxes : public EditScreen {
 protected:
+    forms_profile profile;
+
     void SetUp() override {
         EditScreen::SetUp();
         current = this;
@@ -66,7 +72,8 @@ TEST_F(UtilityBoxes, NoticeHasTheDoubleQuotedWordingInAFixedWindow) {
     EXPECT_EQ(uint8_t(shot[11][ut::UT_NO_HELP_COLUMN - 1 + ut::UT_NO_HELP_WIDTH]), 0xB3);
     EXPECT_EQ(shot[12].find(MANUAL_MARK), size_t(ut::UT_NO_HELP_COLUMN - 1));
     EXPECT_EQ(win_top, nullptr);
-    // The main library's own notice keeps its wording.
+    // The main library's notice under its own rules keeps its wording.
+    profile.use(ut::rt_profile::main);
     shots.clear();
     keys("x");
     ::hlp_context_help(nullptr);

@@ -8,9 +8,16 @@
 #include "platform/dos_fault.h"
 #include "platform/dos_path.h"
 #include "tests/forms/edit_screen_fixture.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
+using forms_profile = profile_guard<ut::forms_rules_install>;
+
+// The tests run under this runtime's forms rules.
 class OwnDrive : public EditScreen {
 protected:
+    forms_profile profile;
+
     void SetUp() override {
         EditScreen::SetUp();
         char tmpl[] = "/tmp/qk-ut-forms-XXXXXX";

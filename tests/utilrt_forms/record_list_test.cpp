@@ -3,6 +3,8 @@
 #include "utilrt/forms/record_list.h"
 
 #include "tests/forms/record_list_fixture.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
 
@@ -10,11 +12,12 @@ TEST_F(RecordList, UtilityListMovesTwoRowsFurtherDown) {
     fill(50);
     enum : uint8_t { ALT_M = 178 };
     const struct {
-        int32_t (*list)(int16_t, int16_t, const char*, idx_file_block*, const uint8_t*);
+        ut::rt_profile profile;
         int last_row;  // of the window, 9 rows on a 25-line screen (full height 21)
-    } cases[] = {{ut::brw_list_records, 14}, {brw_list_records, 12}};
+    } cases[] = {{ut::rt_profile::utility, 14}, {ut::rt_profile::main, 12}};
     for (const auto& c : cases) {
-        lister = c.list;
+        profile_guard<ut::forms_rules_install> profile(c.profile);
+        lister = ut::brw_list_records;
         std::vector<uint8_t> script = {ALT_M};
         script.insert(script.end(), 15, DOWN);
         script.insert(script.end(), {ENTER, ENTER});
@@ -25,7 +28,6 @@ TEST_F(RecordList, UtilityListMovesTwoRowsFurtherDown) {
         };
         EXPECT_EQ(run(script), 10);
         EXPECT_EQ(y, c.last_row);
-        EXPECT_EQ(brw_rules_in_use, nullptr) << "the library's rules are back";
     }
 }
 

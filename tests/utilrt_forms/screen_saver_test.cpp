@@ -11,14 +11,20 @@
 #include "platform/clock.h"
 #include "tests/forms/edit_screen_fixture.h"
 #include "utilrt/base/heap.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/forms/rules.h"
 
 namespace {
+
+using forms_profile = profile_guard<ut::forms_rules_install>;
 
 int draws = 0;
 void counting_draw() { ++draws; }
 
 class UtilitySaver : public EditScreen {
 protected:
+    forms_profile profile;
+
     void SetUp() override {
         EditScreen::SetUp();
         ut::ssv_init();
@@ -54,9 +60,9 @@ TEST_F(UtilitySaver, StartsOnTheFirstPollMoreThanTheDelayWithItsFraction) {
         if (c.started) keys("x");  // the waking key
         ut::ssv_idle();
         EXPECT_EQ(draws, c.started ? 1 : 0) << c.delay << " after " << c.after_ms << " ms";
-        EXPECT_EQ(ssv_rules_in_use, nullptr) << "the library's rules are back";
     }
-    // The library's own saver, called directly, still counts whole seconds.
+    // The library's saver under its own rules still counts whole seconds.
+    profile.use(ut::rt_profile::main);
     ssv_delay = 5;
     draws = 0;
     kbd_activity = 1;

@@ -1,13 +1,17 @@
-// The utility settings blocks in a program's settings file: stored from
-// their length byte, and a failed store ends the program.
+// The utility settings and password blocks in a program's settings file:
+// stored from their length byte; a failed store is shown and the program
+// goes on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dos_fault.h"
-#include "tests/utilrt_base/child_output.h"
+#include "forms/settings_file.h"
+#include "platform/dos_file.h"
 #include "tests/utilrt_forms/own_drive_fixture.h"
 #include "utilrt/forms/settings_writer.h"
 
@@ -52,20 +56,48 @@ TEST_F(UtilitySettingsBlock, StoreWritesFromTheLengthByteAndLoadReadsItBack) {
     }
 }
 
-TEST_F(UtilitySettingsBlock, AFailedStoreEndsTheProgramWithTheDosErrorCode) {
+TEST_F(UtilitySettingsBlock, AFailedStoreIsShownAndTheProgramGoesOn) {
     std::ofstream(root + "/UTIL.CFG", std::ios::binary) << "x";
-    int code = 0;
-    const std::string out = child_output(
-        [] {
-            fail_first_read(5);
-            uint8_t block[ut::UT_SETTINGS_BLOCK_SIZE];
-            ut::exe_encode_settings({}, block);
-            ut::exe_store_block_to("D:\\UTIL.CFG", block, sizeof block);
-            child_say("went on");
-        },
-        &code);
-    EXPECT_EQ(code, 5);
-    EXPECT_EQ(out, "Runtime error 5\n");
+    static std::vector<std::pair<uint16_t, std::string>> shown;
+    shown.clear();
+    void (*before)(uint16_t, const char*) = exe_report_hook;
+    exe_report_hook = [](uint16_t error, const char* path) { shown.emplace_back(error, path); };
+    fail_first_read(5);
+    uint8_t block[ut::UT_SETTINGS_BLOCK_SIZE];
+    ut::exe_encode_settings({}, block);
+    EXPECT_EQ(ut::exe_store_block_to("D:\\UTIL.CFG", block, sizeof block), 5);
+    dos_fault_set(nullptr);
+    exe_report_hook = before;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, 5);
+    EXPECT_EQ(shown[0].second, "D:\\UTIL.CFG");
+    std::ifstream in(root + "/UTIL.CFG", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "x") << "the file is left as it was";
+}
+
+TEST_F(UtilitySettingsBlock, PasswordBlockStoredPrivateAndReadBack) {
+    const std::string path = root + "/ZN.CFG";
+    std::ofstream(path, std::ios::binary) << "HEAD" << std::string("\x08\x94QKPSKL_\x01\x96\x00", 12);
+    const ut::pstr scrambled(std::string("\x91\x92\x93\x94\x95\x96\x97\x98", 8));
+    ASSERT_EQ(ut::exe_store_password_to("D:\\ZN.CFG", scrambled), 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, "HEAD" + std::string("\x08\x94QKPSKL_\x01\x96\x00", 12) + std::string("\x08\x94QKPSWD_\x08", 10) +
+                         scrambled.str())
+        << "the settings block stays, the password block goes after it";
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_all,
+              std::filesystem::perms::none);
+    ut::pstr read;
+    ASSERT_EQ(ut::exe_load_password_from("D:\\ZN.CFG", &read), 0);
+    EXPECT_EQ(read, scrambled);
+    // A shorter password replaces it in place, its 9 bytes zero past the text.
+    ASSERT_EQ(ut::exe_store_password_to("D:\\ZN.CFG", ut::pstr("ABC")), 0);
+    std::ifstream again(path, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(again)), {});
+    EXPECT_EQ(after.substr(16), std::string("\x08\x94QKPSWD_\x03" "ABC\0\0\0\0\0", 18));
+    ASSERT_EQ(ut::exe_load_password_from("D:\\ZN.CFG", &read), 0);
+    EXPECT_EQ(read, ut::pstr("ABC"));
+    EXPECT_EQ(ut::exe_load_password_from("D:\\NONE.CFG", &read), DOS_ENOFILE);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 namespace {
 
+
 void arguments(std::vector<const char*> args) {
     args.insert(args.begin(), "PROGRAM");
     dos_set_arguments(int(args.size()), args.data());
@@ -51,7 +52,11 @@ TEST_F(UtilityStartUp, SetsTheDefaultsReadsTheFileAndLeavesTheScreen) {
     set_of_string(&pic_template_set, "Q");
     const char decimal = num_decimal_char[0];
     num_decimal_char[0] = ',';
+    profile.use(ut::rt_profile::main);  // as a program is before its start-up
     ut::lib_init();
+    EXPECT_EQ(ut::forms_rules_in_force(), ut::rt_profile::utility) << "chosen for the whole process";
+    EXPECT_NE(fld_character_picker, nullptr);
+    EXPECT_NE(fld_character_picker, ::fld_pick_character) << "Alt+F1 opens this runtime's picker";
     EXPECT_TRUE(set_contains(&pic_number_set, ',')) << "the country's decimal separator";
     num_decimal_char[0] = decimal;
     pic_build_number_set();
@@ -64,6 +69,8 @@ TEST_F(UtilityStartUp, SetsTheDefaultsReadsTheFileAndLeavesTheScreen) {
     EXPECT_FALSE(pic_last_mismatch);
     EXPECT_EQ(ssv_delay, 150);
     EXPECT_EQ(kbd_idle_hook, ssv_idle);
+    EXPECT_NE(ssv_rules_in_use, nullptr) << "the saver runs under this runtime's rules, however it is called";
+    EXPECT_EQ(ssv_rules_in_use->fractional_idle, true);
     EXPECT_EQ(fld_key_hook, nullptr);
     EXPECT_EQ(cfg_attributes.active, 30);
     EXPECT_EQ(cfg_attributes.edit, 79);

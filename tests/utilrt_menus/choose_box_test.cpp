@@ -9,8 +9,12 @@
 #include "base/cursor.h"
 #include "base/keyboard.h"
 #include "tests/forms/edit_screen_fixture.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "utilrt/menus/menus_rules.h"
 
 namespace {
+
+using menus_profile = profile_guard<ut::menus_rules_install>;
 
 using ut::pstr;
 
@@ -53,13 +57,18 @@ TEST(UtilityChooseList, EvenForm) {
         // Past what 255 characters hold, the entries that fit.
         {one_character_entries(150), one_character_entries(128), one_character_entries(25)},
     };
+    menus_profile profile;
     for (const split_case& c : cases) {
+        profile.use(ut::rt_profile::utility);
         EXPECT_EQ(utility_even(c.list), c.utility) << c.list;
-        EXPECT_EQ(main_even(c.list), c.main) << c.list << ": the main library's rules stay";
+        EXPECT_EQ(main_even(c.list), c.utility) << c.list << ": the main library's module, under these rules";
+        profile.use(ut::rt_profile::main);
+        EXPECT_EQ(main_even(c.list), c.main) << c.list << ": under its own rules";
     }
 }
 
 TEST(UtilityChooseList, CellsOfACountedList) {
+    menus_profile profile;
     pstr even;
     ut::chs_split_list(&even, pstr("Apple|  Banana|Cherry|"));
     pstr cell;
@@ -72,6 +81,8 @@ TEST(UtilityChooseList, CellsOfACountedList) {
 
 class UtilityChoose : public EditScreen {
 protected:
+    menus_profile profile;
+
     void SetUp() override {
         EditScreen::SetUp();
         current = this;
@@ -102,12 +113,14 @@ TEST_F(UtilityChoose, AccentedLowerCaseLetterSelectsItsUpperCaseCell) {
     pstr result;
     EXPECT_EQ(ut::chs_choose(nullptr, list, pstr(""), &result), 2);
     EXPECT_EQ(result.str(), "\x90t\x82  ");
-    // The main library's box takes only a to z: the same letter beeps, Enter
-    // then takes the first cell.
+    // The main library's box under its own rules takes only a to z: the
+    // same letter beeps, Enter then takes the first cell.
+    profile.use(ut::rt_profile::main);
     pending().push_back({0x82, false});
     pending().push_back({KEY_ENTER, false});
     char chosen[CHS_LIST_MAX + 1];
     EXPECT_EQ(::chs_choose(nullptr, "Alpha|\x90t\x82|Omega", "", chosen, sizeof chosen), 1);
+    profile.use(ut::rt_profile::utility);
     // Extended keys keep their codes: Down, then Enter.
     pending().push_back({KEY_DOWN, true});
     pending().push_back({KEY_ENTER, false});
@@ -132,26 +145,30 @@ TEST_F(UtilityChoose, PlacementLeftOfTheField) {
         pstr result;
         ut::chs_choose(nullptr, pstr(c.list), pstr(""), &result);
         EXPECT_EQ(opened_at().first, c.utility_column) << c.cursor_column;
+        profile.use(ut::rt_profile::main);
         move_cursor(c.cursor_column, 10);
         pending().push_back({KEY_ENTER, false});
         char chosen[CHS_LIST_MAX + 1];
         ::chs_choose(nullptr, c.list.c_str(), "", chosen, sizeof chosen);
         EXPECT_EQ(opened_at().first, c.main_column) << c.cursor_column;
+        profile.use(ut::rt_profile::utility);
     }
 }
 
-TEST_F(UtilityChoose, ModuleStateIsTheUtilityModulesOwn) {
-    // Esc ends a box while the utility flag is set, and the main module's
-    // flag is left as it was.
+TEST_F(UtilityChoose, ModuleStateIsTheOneModulesAndTheStartUpChoosesTheRules) {
+    // Esc ends a box while the flag is set; the flag is the main module's
+    // own, so a box opened either way reads the one flag.
     ut::chs_esc_allowed = 1;
+    EXPECT_EQ(::chs_esc_allowed, 1);
     pending().push_back({KEY_ESC, false});
     pstr result("old");
     EXPECT_EQ(ut::chs_choose(nullptr, pstr("ONE|TWO"), pstr(""), &result), 0);
     EXPECT_TRUE(result.empty());
-    EXPECT_EQ(::chs_esc_allowed, 0);
-    EXPECT_EQ(::chs_active_rules, &::chs_default_rules);
     // Without it Esc beeps and the operator must choose.
+    profile.use(ut::rt_profile::main);
     ut::chs_init();
+    EXPECT_EQ(ut::menus_rules_in_force(), ut::rt_profile::utility);
+    EXPECT_NE(::chs_active_rules, &::chs_default_rules);
     EXPECT_EQ(ut::chs_esc_allowed, 0);
     EXPECT_EQ(ut::chs_help_hook, &ut::chs_default_help);
     static int helps = 0;
@@ -163,7 +180,6 @@ TEST_F(UtilityChoose, ModuleStateIsTheUtilityModulesOwn) {
     EXPECT_EQ(ut::chs_choose(nullptr, pstr("ONE|TWO"), pstr(""), &result), 2);
     EXPECT_EQ(result.str(), "TWO");
     EXPECT_EQ(helps, 1);
-    EXPECT_EQ(::chs_help_hook, &::chs_default_help);
     ut::chs_init();
 }
 

@@ -16,14 +16,21 @@
 #include "platform/video.h"
 #include "tests/menus/menu_test_screen.h"
 #include "tests/utilrt_base/child_output.h"
+#include "tests/utilrt_base/profile_guard.h"
+#include "platform/dos_memory.h"
 #include "utilrt/base/windows.h"
+#include "utilrt/menus/choose_box.h"
+#include "utilrt/menus/menus_rules.h"
 
 using namespace menu_fixture;
 
 namespace {
 
+using menus_profile = profile_guard<ut::menus_rules_install>;
+
 class UtilityMenus : public MenuScreenTest {
 public:
+    menus_profile profile;
     // Loads through the utility module.
     void load(const std::vector<uint8_t>& bytes, int first = 0, int max = 0, int mode = 0) {
         mnu_free(&ctx);
@@ -32,7 +39,6 @@ public:
         rd_position = 5;  // a reader left part-way through another file
         ut::mnu_load(&ctx, first, max, mode);
         EXPECT_EQ(rd_position, RD_OFF);
-        EXPECT_EQ(mnu_screen_lines_hook, &win_noop);
     }
     std::string screen_text() const {
         std::string all;
@@ -66,13 +72,10 @@ TEST_F(UtilityMenus, MouseStepRightStopsAtTheBarsLastItemBeforeTrailingInfoItems
         mnu_step_across(&ctx, 1);
         ASSERT_STREQ(current_text(), "Edit");
         kbd_from_mouse = c.mouse ? 1 : 0;
-        if (c.utility) {
-            ut::mnu_step_across(&ctx, 1);
-        } else {
-            ::mnu_step_across(&ctx, 1);
-        }
+        profile.use(c.utility ? ut::rt_profile::utility : ut::rt_profile::main);
+        mnu_step_across(&ctx, 1);
         EXPECT_STREQ(current_text(), c.after) << c.mouse << c.utility;
-        EXPECT_FALSE(mnu_bar_end_passes_info);
+        profile.use(ut::rt_profile::utility);
         kbd_from_mouse = 0;
     }
     // From a pull-down the same end holds for the bar.
@@ -95,7 +98,25 @@ TEST_F(UtilityMenus, MouseStepRightStopsAtTheBarsLastItemBeforeTrailingInfoItems
     EXPECT_STREQ(current_text(), "File");
 }
 
-TEST_F(UtilityMenus, StartUpSetsOnlyTheSettings) {
+TEST_F(UtilityMenus, MenuAndChooseWindowsAreNotOpenedWhenMemoryIsShort) {
+    load(encode(bar_with_trailing_info()));
+    int code = -1;
+    const std::string out = child_output(
+        [this] {
+            dos_memory_set_budget(dos_memory_in_use() + 100);
+            mnu_open(&ctx, ctx.menus[1]);
+            child_say(ctx.menus[1]->window == nullptr ? "no menu window;" : "menu window;");
+            ut::pstr result("old");
+            const int cell = ut::chs_choose(nullptr, ut::pstr("ONE|TWO"), ut::pstr(""), &result);
+            child_say("choose " + std::to_string(cell) + ";");
+        },
+        &code);
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_EQ(out, "no menu window;choose 0;") << "the program goes on, as with this runtime's own opener";
+}
+
+TEST_F(UtilityMenus, StartUpChoosesTheRulesAndSetsTheSettings) {
+    profile.use(ut::rt_profile::main);
     mnu_module.load_mode = 0;
     mnu_module.jumped_from = 4;
     mnu_module.menu_level = 3;
@@ -103,6 +124,8 @@ TEST_F(UtilityMenus, StartUpSetsOnlyTheSettings) {
     EXPECT_EQ(mnu_module.load_mode, 2);
     EXPECT_EQ(mnu_module.jumped_from, 0);
     EXPECT_EQ(mnu_module.menu_level, 9);
+    EXPECT_EQ(ut::menus_rules_in_force(), ut::rt_profile::utility);
+    EXPECT_TRUE(mnu_bar_end_passes_info) << "the main library's own engine now ends a bar as this runtime's";
 }
 
 TEST_F(UtilityMenus, ItemHelpReadFromTheOpenFileOrTheUtilityNotice) {
@@ -161,8 +184,7 @@ std::string load_tall_file(int terminal_rows) {
             mnu_context ctx;
             ctx.path = path;
             ut::mnu_load(&ctx, 0, 0, 1);
-            child_say("rows " + std::to_string(vid_rows) + (ctx.current_menu != nullptr ? " menus" : " none") +
-                      (mnu_screen_lines_hook == win_noop ? "" : " hook left"));
+            child_say("rows " + std::to_string(vid_rows) + (ctx.current_menu != nullptr ? " menus" : " none"));
             // The console message, as it stands in screen memory.
             const uint8_t* cells = bios_screen_memory();
             std::string console;
@@ -183,7 +205,6 @@ TEST(UtilityMenuLines, FileThatNeedsMoreLinesSwitchesToTheTallerMode) {
     EXPECT_NE(short_screen.find("rows 25 none"), std::string::npos) << short_screen;
     EXPECT_NE(short_screen.find("Unsupported Video Mode, Not Enough Lines Available.  Needs :43"), std::string::npos)
         << short_screen;
-    EXPECT_EQ(short_screen.find("hook left"), std::string::npos);
 }
 
 } // namespace

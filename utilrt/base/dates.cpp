@@ -10,14 +10,10 @@
 
 namespace ut {
 
-uint8_t dt_order = 0;
-uint8_t dt_day_pos = 3, dt_month_pos = 1, dt_year_pos = 5;
-char dt_century[3] = "19";
-char num_decimal_char = '.';
-char num_thousands_char = ',';
-char dt_date_sep = '/';
-char dt_time_sep = ':';
-char_set num_digit_set{};
+const char& num_decimal_char = ::dt_decimal_sep[0];
+const char& num_thousands_char = ::dt_thousands_sep[0];
+const char& dt_date_sep = ::dt_date_sep[0];
+const char& dt_time_sep = ::dt_time_sep[0];
 
 #define UT_NAME(text) {9, text[0], text[1], text[2], text[3], text[4], text[5], text[6], text[7], text[8]}
 const uint8_t dt_name_table[UT_NAME_ENTRIES][10] = {
@@ -82,19 +78,7 @@ pstr trimmed(const pstr& text) { return str_trim_right(text); }
 
 } // namespace
 
-void dt_init() {
-    ::dt_init();
-    dt_order = ::dt_order;
-    dt_day_pos = ::dt_day_pos;
-    dt_month_pos = ::dt_month_pos;
-    dt_year_pos = ::dt_year_pos;
-    std::memcpy(dt_century, ::dt_century, sizeof dt_century);
-    num_decimal_char = ::dt_decimal_sep[0];
-    num_thousands_char = ::dt_thousands_sep[0];
-    dt_date_sep = ::dt_date_sep[0];
-    dt_time_sep = ::dt_time_sep[0];
-    num_digit_set = ::num_digit_set;
-}
+void dt_init() { ::dt_init(); }
 
 int dt_is_leap_year(int16_t year) { return ::dt_is_leap_year(year); }
 

@@ -5,19 +5,25 @@
 #include <cstdint>
 
 #include "base/charset.h"
+#include "base/dates.h"
+#include "base/numbers.h"
 #include "utilrt/base/counted_string.h"
 
 namespace ut {
 
-// Country data, set by dt_init; single characters rather than texts.
-extern uint8_t dt_order;
-extern uint8_t dt_day_pos, dt_month_pos, dt_year_pos;
-extern char dt_century[3];
-extern char num_decimal_char;
-extern char num_thousands_char;
-extern char dt_date_sep;
-extern char dt_time_sep;
-extern char_set num_digit_set;
+// Country data: the main library's (base/dates.h), set by dt_init, which
+// every module of the process reads; the separators as single characters
+// rather than texts.
+using ::dt_century;
+using ::dt_day_pos;
+using ::dt_month_pos;
+using ::dt_order;
+using ::dt_year_pos;
+using ::num_digit_set;
+extern const char& num_decimal_char;
+extern const char& num_thousands_char;
+extern const char& dt_date_sep;
+extern const char& dt_time_sep;
 
 // The names, 10-byte entries of a length byte and 9 characters: the twelve
 // months, then the seven weekdays, so that the month table's last entry

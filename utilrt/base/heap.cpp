@@ -23,6 +23,8 @@ void* heap_alloc(uint32_t size) {
     }
 }
 
+void* heap_alloc_quiet(uint32_t size) { return dos_memory_alloc(size); }
+
 void heap_free(void* block) {
     if (block != nullptr) dos_memory_free(block);
 }

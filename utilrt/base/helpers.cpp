@@ -171,9 +171,15 @@ int16_t str_to_int(const pstr& text) {
     size_t i = 0;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    std::string_view digits = std::string_view(s).substr(i);
-    if (!all_digits(digits) || digits.size() > 6) return 0;
-    long v = std::strtol(std::string(digits).c_str(), nullptr, 10);
+    const std::string_view digits = std::string_view(s).substr(i);
+    if (!all_digits(digits)) return 0;
+    // Leading zeros count for nothing; any value past the 16-bit range
+    // gives 0, however many digits it has.
+    long v = 0;
+    for (char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v > -static_cast<long>(INT16_MIN)) return 0;
+    }
     if (negative) v = -v;
     if (v < INT16_MIN || v > INT16_MAX) return 0;
     return static_cast<int16_t>(v);
@@ -203,17 +209,22 @@ pstr path_find_file(const pstr& name, const pstr& list) {
     };
     const std::string n = name.str();
     if (n.empty()) return pstr();
-    if (is_file(n)) return pstr(n);
+    // A name with a drive or a directory is the caller's own choice.
+    if (n.find_first_of(":\\/") != std::string::npos) return is_file(n) ? pstr(n) : pstr();
+    // A bare name only behind the list's entries: never in the current
+    // directory (where a file of the same name may have been put) unless an
+    // entry names it, and an empty entry is no directory at all.
     const std::string l = list.str();
     size_t i = 0;
-    while (i <= l.size()) {
+    while (i < l.size()) {
         size_t j = l.find(';', i);
         if (j == std::string::npos) j = l.size();
         std::string candidate = l.substr(i, j - i);
-        if (candidate.empty() || (candidate.back() != ':' && candidate.back() != '\\')) candidate.push_back('\\');
+        i = j + 1;
+        if (candidate.empty()) continue;
+        if (candidate.back() != ':' && candidate.back() != '\\') candidate.push_back('\\');
         candidate.append(n);
         if (candidate.size() <= static_cast<size_t>(UT_STR_MAX) && is_file(candidate)) return pstr(candidate);
-        i = j + 1;
     }
     return pstr();
 }

@@ -59,10 +59,13 @@ int path_is_directory(const pstr& path);
 // Blanks removed; 1 when a file search for the name (no search list) finds
 // it, read-only or not; 0 for an empty name.
 int path_accessible(const pstr& name);
-// The name as given when it names a file, else behind each entry of the
-// list in order (a backslash put between unless the entry ends in ":" or
-// "\"); the first such name that is neither a directory nor a volume
-// label, in that form, or an empty text.
+// The file a name stands for, for menu files, manuals and programs alike:
+// a name with a drive or a directory part as it is given; a bare name
+// behind each entry of the list in order (a backslash put between unless
+// the entry ends in ":" or "\"), never in the current directory unless
+// an entry names it, empty entries passed over. The first such name that
+// is neither a directory nor a volume label, in that form, or an empty
+// text.
 pstr path_find_file(const pstr& name, const pstr& list);
 
 } // namespace ut

@@ -17,7 +17,6 @@ namespace {
 void dos_own_idle() { sched_yield(); }
 
 bool g_break_exit_registered = false;
-bool g_cursor_exit_registered = false;
 uint8_t g_break_at_start = 1;
 bool g_break_switched_off = false;
 
@@ -95,13 +94,7 @@ uint8_t prn_char(uint8_t c, int mode) {
 
 uint16_t kbd_console_input() { return ::kbd_console_input(); }
 
-void cur_init() {
-    cur_read_start_shapes();
-    if (!g_cursor_exit_registered) {
-        g_cursor_exit_registered = true;
-        std::atexit(cur_restore_exit);
-    }
-}
+void cur_init() { ::cur_init(); }
 
 void cur_restore_exit() { ::cur_restore_exit(); }
 

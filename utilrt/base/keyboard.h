@@ -45,8 +45,9 @@ void kbd_parse_switch_list(const std::vector<std::string>& args);
 uint8_t prn_char(uint8_t c, int mode);
 uint16_t kbd_console_input();
 
-// No once-flag: reads the start-up cursor, derives the shapes and registers
-// the exit routine that sets the start-up shape back.
+// The main library's cursor start-up, one for the process: reads the
+// start-up cursor, derives the shapes and registers the exit routine that
+// sets the start-up shape back.
 void cur_init();
 void cur_restore_exit();
 

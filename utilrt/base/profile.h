@@ -8,6 +8,11 @@
 
 namespace ut {
 
+// The two profiles a process can run: the main library's rules, or this
+// runtime's. A utility program chooses the utility profile once, at
+// start-up; tests may switch between the two to run them side by side.
+enum class rt_profile { main, utility };
+
 // Texts are length-prefixed: a length byte, then at most this many
 // characters.
 constexpr int UT_STR_MAX = 255;

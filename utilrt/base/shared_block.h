@@ -1,8 +1,10 @@
-// The shared global-variable block as a utility program keeps it: the same
-// block and record layout (base/shared_block.h), with its texts
-// length-prefixed (form flag 'P'). A block handed over in the NUL-ended
-// form is converted when the program attaches it; a block this program
-// makes comes from the runtime's heap.
+// The shared global-variable block as a utility program keeps it: the main
+// library's one block and record (base/shared_block.h), kept under this
+// runtime's rules (utilrt/base/base_rules.h): its texts length-prefixed
+// (form flag 'P'), a block this program makes taken from the runtime's
+// heap, a block handed over in the NUL-ended form converted when the
+// program attaches it. Every module of the process, the main library's
+// included, reads the same block, own path and search list.
 #pragma once
 
 #include <cstdint>
@@ -12,17 +14,25 @@
 
 namespace ut {
 
-extern uint8_t* gv_current;  // the record in use
-extern uint8_t* gv_block_ptr;
-extern int gv_allocated;     // 1 when this program made the block
-extern int gv_from_menu;     // 1 when the block was handed over
-extern pstr gv_own_path, gv_own_dir, gv_own_name, gv_own_ext;
-extern pstr path_search_list; // QKPATH;PATH;own directory
+using ::gv_allocated;   // 1 when this program made the block
+using ::gv_block_ptr;
+using ::gv_current;     // the record in use
+using ::gv_from_menu;   // 1 when the block was handed over
+using ::gv_nul_to_counted;
+// Length-prefixed views of the main library's own path, directory, name,
+// extension and search list (QKPATH;PATH;own directory), taken when the
+// block is attached or the own path found.
+extern const pstr& gv_own_path;
+extern const pstr& gv_own_dir;
+extern const pstr& gv_own_name;
+extern const pstr& gv_own_ext;
+extern const pstr& path_search_list;
 
-// Once: finds or makes the block, finds the own path, fills or converts the
-// block, registers its release at exit, builds the search list. Without a
-// block "Unable To Locate/Allocate The Requested Global Variable Space" goes
-// to the standard output as a line and the program ends.
+// Once: installs this runtime's block rules, then the main library's
+// attach: finds or makes the block, finds the own path, fills or converts
+// the block, registers its release at exit, builds the search list.
+// Without a block "Unable To Locate/Allocate The Requested Global Variable
+// Space" goes to the standard output as a line and the program ends.
 void gv_attach();
 // 1 when a handed-over block was found or a new one made (from the heap,
 // the signature length-prefixed, the size 539 at offset 9).
@@ -32,9 +42,6 @@ int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** bloc
 void gv_fill_defaults(uint8_t* block);
 void gv_find_own_path();
 bool gv_decode_address(const char* text, uint32_t* value);
-// A NUL-ended text in place to a length-prefixed one: the characters before
-// the NUL, at most n - 1 of them, move up a byte under their count.
-void gv_nul_to_counted(uint8_t* field, int n);
 // Exit routine: frees the block when this program made it.
 void gv_exit_free();
 

@@ -1,5 +1,6 @@
 #include "utilrt/base/start_up.h"
 
+#include "utilrt/base/base_rules.h"
 #include "utilrt/base/dates.h"
 #include "utilrt/base/heap.h"
 #include "utilrt/base/keyboard.h"
@@ -15,6 +16,7 @@ bool g_started = false;
 void start_up_common() {
     if (g_started) return;
     g_started = true;
+    base_rules_install(rt_profile::utility);
     mem_heap_handler_init();
     gv_attach();
     cur_init();

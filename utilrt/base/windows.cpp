@@ -8,7 +8,7 @@
 #include "base/screen_files.h"
 #include "base/command_line.h"
 #include "platform/video.h"
-#include "utilrt/base/heap.h"
+#include "utilrt/base/base_rules.h"
 #include "utilrt/base/profile.h"
 
 namespace ut {
@@ -20,7 +20,7 @@ constexpr uint8_t CONSOLE_NORMAL = 7;
 
 int terminal_rows() { return bios_screen_rows(); }
 
-bool g_exit_registered = false;
+bool g_video_done = false;
 
 int open_counted_window(const scr_window_def& d) {
     return win_open(d.id, d.x, d.y, d.width, d.height, d.fill_attr, d.border_attr, d.shadow, d.border, d.title_pos,
@@ -48,20 +48,22 @@ void vid_parse_switches() {
 }
 
 void vid_init() {
-    rd_switch_off();
+    // The main library's set-up, once for the process, so that its own
+    // modules find the video started and never start it again; its cursor,
+    // shared-block and keyboard start-ups have run already in this
+    // runtime's order (utilrt/base/start_up.h) and do nothing here.
+    if (base_rules_in_force() != rt_profile::utility) base_rules_install(rt_profile::utility);
+    ::vid_init();
+    if (g_video_done) return;
+    g_video_done = true;
     uint8_t mode = 3, attribute = CONSOLE_NORMAL;
     int columns = VID_MAX_COLUMNS, rows = SHORT_MODE_ROWS;
     vid_text_info(&mode, &columns, &rows, &attribute);
-    vid_attr_at_start = attribute;
     vid_font8x8 = rows > SHORT_MODE_ROWS ? 1 : 0;
-    bios_set_text_attribute(VID_BRIGHT_WHITE);
+    // The switches again, each argument upper-cased.
     vid_parse_switches();
-    vid_setup_state(mode, columns, rows, bios_screen_memory(), vid_lcd);
+    vid_setup_state(vid_mode_at_start, columns, rows, bios_screen_memory(), vid_lcd);
     win_setup_stack();
-    if (!g_exit_registered) {
-        g_exit_registered = true;
-        std::atexit(vid_restore_exit);
-    }
 }
 
 void vid_restore_exit() { ::vid_restore_exit(); }
@@ -98,8 +100,8 @@ size_t vid_put_attr_run(int column, int row, uint8_t attribute, int direction, i
 
 int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t fill_attr, uint8_t border_attr,
              uint8_t shadow, const uint8_t border[WIN_BORDER_CHARS], uint8_t title_pos, const pstr& title) {
-    const uint32_t need = static_cast<uint32_t>(width) * height * 2 + UT_WINDOW_SLACK;
-    if (heap_free_bytes() < need) return 0;
+    // The free-memory test is the main library's window opener's, under this
+    // runtime's rules (utilrt/base/base_rules.h).
     const std::string t = pstr_c(title).substr(0, UT_TITLE_MAX);
     return ::win_open(id, x, y, width, height, fill_attr, border_attr, shadow, border, title_pos, t.c_str());
 }

@@ -63,9 +63,10 @@ size_t vid_put_coded_text(int column, int row, uint8_t attribute, int direction,
 size_t vid_put_attr_run(int column, int row, uint8_t attribute, int direction, int line_width, size_t limit,
                         uint8_t* destination, size_t count);
 
-// win_open that first asks how much memory is free: with less than
-// width x height x 2 + 105 bytes it returns 0 and makes nothing. The title
-// keeps at most 40 characters.
+// The main library's win_open with a counted title (at most 40 characters
+// kept). Under this runtime's rules it first asks how much memory is free:
+// with less than width x height x 2 + 105 bytes it returns 0 and makes
+// nothing.
 int win_open(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height, uint8_t fill_attr, uint8_t border_attr,
              uint8_t shadow, const uint8_t border[WIN_BORDER_CHARS], uint8_t title_pos, const pstr& title);
 void win_write(const pstr& text, uint8_t attribute, int column, int row, win_record* window);

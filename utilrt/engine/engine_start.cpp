@@ -1,8 +1,12 @@
 #include "utilrt/engine/engine_start.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "base/memory.h"
 #include "utilrt/base/keyboard.h"
+#include "utilrt/engine/open_files.h"
 
 namespace ut {
 
@@ -15,15 +19,22 @@ bool started = false;
 
 uint8_t read_own_key() { return eng_key_read(); }
 
-// The utility profile with the key-form switch applied.
-eng_profile in_force = eng_utility_profile;
-
 }  // namespace
 
+eng_profile eng_utility_in_force = [] {
+    eng_profile p = eng_utility_profile;
+    p.read_key = read_own_key;
+    return p;
+}();
+
 void eng_use_utility_profile() {
-    in_force.key_form = eng_nul_keys ? eng_key_form::nul_ended : eng_key_form::length_prefixed;
-    in_force.read_key = read_own_key;
-    if (eng_profile_active != &in_force) eng_select_profile(&in_force);
+    eng_take_key_form();
+    if (eng_profile_active != &eng_utility_in_force) eng_select_profile(&eng_utility_in_force);
+    mem_halt_hook = eng_halt_clean_up;
+}
+
+void eng_take_key_form() {
+    eng_utility_in_force.key_form = eng_nul_keys ? eng_key_form::nul_ended : eng_key_form::length_prefixed;
 }
 
 void eng_init() {
@@ -38,6 +49,16 @@ void eng_init() {
     eng_fatal_hook = nullptr;
     eng_index_retries = 1000;
 }
+
+void eng_halt_clean_up() {
+    if (void (*hook)() = eng_fatal_hook) {
+        eng_fatal_hook = nullptr;
+        hook();
+    }
+    eng_close_open_files();
+}
+
+int eng_open_file_count() { return eng_open_files(); }
 
 void eng_error_text(uint8_t* buffer, int code) {
     eng_text_to_counted(eng_error_message(code), buffer);

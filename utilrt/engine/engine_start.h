@@ -26,7 +26,8 @@ using ::rec_file_block;
 // The key-form switch: 0 (the default, as in every utility program) stores
 // keys in index pages length-prefixed; 1 stores them NUL-ended, as the main
 // programs do, so that the main engine's indexes can be read. Taken up by
-// the next index operation.
+// the next idx_make or idx_open; an index keeps the form it was made or
+// opened with.
 extern uint8_t eng_nul_keys;
 
 // The key read of the retry question and the fatal report: the runtime's
@@ -34,18 +35,32 @@ extern uint8_t eng_nul_keys;
 // replaced.
 extern uint8_t (*eng_key_read)();
 
-// Once per process: makes the utility profile the one in force, sets the
-// engine state to its start values (found flag 1, no error, no latch, no
-// fatal hook, 1000 index retries), and takes the scratch buffer and the 32
-// page slots. It starts no other module: the program's start-up order does
-// that. The settings keep their built-in values (all off) or what the
-// program set.
+// Once per process: makes the utility profile the one in force for the
+// whole process (eng_use_utility_profile), sets the engine state to its
+// start values (found flag 1, no error, no latch, no fatal hook, 1000 index
+// retries), and takes the scratch buffer and the 32 page slots. It starts
+// no other module: the program's start-up order does that. The settings
+// keep their built-in values (all off) or what the program set.
 void eng_init();
 
-// The utility profile in force with the key-form switch applied; every
-// operation of this engine runs it first, so none can run on the main
-// profile's buffers.
+// Chooses the engine's utility profile for the process (run by eng_init;
+// the program's start-up chooses it before any file is opened) and
+// installs the halt's clean-up (eng_halt_clean_up) so that no halt of the
+// runtime loses data. The operations of this engine choose nothing
+// themselves: a test that selects the main profile runs them on it.
 void eng_use_utility_profile();
+
+// The halt's clean-up, run once before any halt of the runtime (the
+// out-of-memory box, the run-time error stop, the main library's fatal
+// box): the program's fatal hook (taken out first, so nothing runs it
+// again), then every file this engine opened and nobody closed is closed,
+// its cached pages and STATUS record written.
+void eng_halt_clean_up();
+
+// The files this engine has open, from a successful make or open to their
+// close; a control block must outlive its open file, as for the page
+// cache.
+int eng_open_file_count();
 
 // The code's text as a length-prefixed string (buffer of 256 bytes).
 void eng_error_text(uint8_t* buffer, int code);

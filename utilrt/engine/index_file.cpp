@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "utilrt/engine/open_files.h"
+
 namespace ut {
 
 namespace {
@@ -22,7 +24,6 @@ struct engine_key {
 // Runs an operation that takes a key and hands it back.
 template <class Operation>
 void with_key(uint8_t* key, Operation&& operation) {
-    eng_use_utility_profile();
     engine_key k(key);
     operation(k.text);
     k.give(key);
@@ -32,7 +33,6 @@ void with_key(uint8_t* key, Operation&& operation) {
 // only when there is one.
 template <class Operation>
 void key_out(uint8_t* key, Operation&& operation) {
-    eng_use_utility_profile();
     engine_key k;
     operation(k.text);
     if (eng_ok && eng_error_latched == 0) k.give(key);
@@ -41,22 +41,23 @@ void key_out(uint8_t* key, Operation&& operation) {
 }  // namespace
 
 void idx_make(idx_file_block* index, const uint8_t* name, int key_length, uint8_t duplicates) {
-    eng_use_utility_profile();
+    eng_take_key_form();
     ::idx_make(index, eng_file_name(name).text, key_length, duplicates);
+    eng_note_open(index);
 }
 
 void idx_open(idx_file_block* index, const uint8_t* name, int key_length, uint8_t duplicates) {
-    eng_use_utility_profile();
+    eng_take_key_form();
     ::idx_open(index, eng_file_name(name).text, key_length, duplicates);
+    eng_note_open(index);
 }
 
 void idx_close(idx_file_block* index) {
-    eng_use_utility_profile();
     ::idx_close(index);
+    if (index->file.handle < 0) eng_note_closed(index);
 }
 
 void idx_flush(idx_file_block* index) {
-    eng_use_utility_profile();
     ::idx_flush(index);
 }
 

@@ -1,12 +1,10 @@
 #include "utilrt/forms/attribute_file.h"
 
 #include "utilrt/forms/profile.h"
-#include "utilrt/forms/rules.h"
 
 namespace ut {
 
 void cfg_read_attributes(const pstr& file_name) {
-    forms_scope scope;
     ::cfg_read_attributes(pstr_c(file_name).substr(0, UT_ATTR_NAME_MAX).c_str());
 }
 

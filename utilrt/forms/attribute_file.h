@@ -1,8 +1,11 @@
 // The utility runtime's display-attribute file reader: the main library's
 // (forms/attribute_file.h) with the file name taken as at most 79
 // characters, lines as at most 80 and values as 16-bit numbers (low 8 bits
-// kept); a read error ends the program with the runtime's I/O error. The
-// utility programs never write the file through this unit.
+// kept). A file that cannot be read to its end keeps what was read, the
+// rest at its defaults, and an alert names the file and the DOS error (a
+// stop here would keep the menu program, and with it every other program,
+// from starting). The utility programs never write the file through this
+// unit.
 #pragma once
 
 #include <cstdint>

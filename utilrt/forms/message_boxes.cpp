@@ -20,18 +20,15 @@ std::string limited(const pstr& text, int most) { return pstr_c(text).substr(0, 
 } // namespace
 
 void msg_show(const pstr& title, const pstr& text, double seconds) {
-    forms_scope scope;
     ::msg_show(pstr_c(title).c_str(), pstr_c(text).c_str(), seconds);
 }
 
 uint8_t msg_alert(const pstr& text) {
-    forms_scope scope;
     return ::msg_alert(pstr_c(text).c_str());
 }
 
 void msg_prompt_value(pstr* result, char type, const pstr& title, const pstr& initial, const pstr& picture,
                       const pstr& error_text, msg_check check, msg_help help) {
-    forms_scope scope;
     const msg_check outer = g_check;
     g_check = check;
     char out[PIC_BUFFER];
@@ -43,12 +40,10 @@ void msg_prompt_value(pstr* result, char type, const pstr& title, const pstr& in
 }
 
 void hlp_context_help(win_record* help_window) {
-    forms_scope scope;
     ::hlp_context_help(help_window);
 }
 
 void hlp_edit_menu(win_record* help_window) {
-    forms_scope scope;
     ::hlp_edit_menu(help_window);
 }
 

@@ -5,12 +5,10 @@
 namespace ut {
 
 void dev_write_text(int16_t handle, const pstr& text, bool add_newline) {
-    forms_scope scope;
     ::dev_write_bytes(handle, text.data(), static_cast<size_t>(text.size()), add_newline);
 }
 
 void dev_show_line(const pstr& text) {
-    forms_scope scope;
     ::dev_show_line(pstr_c(text).c_str());
 }
 

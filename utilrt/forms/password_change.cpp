@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/keyboard.h"
 #include "forms/logon.h"
 #include "forms/password_scramble.h"
-#include "utilrt/base/helpers.h"
 #include "utilrt/forms/profile.h"
-#include "utilrt/forms/rules.h"
 
 namespace ut {
 
 namespace {
-
-void mistyped_beep() { snd_beep(UT_MISTYPED_BEEP); }
-
-const sec_dialog_rules k_dialog_rules = {mistyped_beep, kbd_upcase};
 
 void wipe(void* buffer, size_t n) {
     volatile auto* p = static_cast<volatile uint8_t*>(buffer);
@@ -46,14 +39,7 @@ pstr sec_ask_new_password(const pstr& old_scrambled, uint8_t level) {
                 std::min(static_cast<size_t>(old_scrambled.size()), SEC_PASSWORD_LENGTH));
     char result[SEC_PASSWORD_LENGTH] = {};
     pstr answer;
-    {
-        forms_scope scope;
-        const sec_dialog_rules* before = sec_dialog_rules_in_use;
-        sec_dialog_rules_in_use = &k_dialog_rules;
-        const bool changed = ::sec_ask_new_password(result, old_field, level);
-        sec_dialog_rules_in_use = before;
-        if (changed) answer.assign(std::string_view(result, SEC_PASSWORD_LENGTH));
-    }
+    if (::sec_ask_new_password(result, old_field, level)) answer.assign(std::string_view(result, SEC_PASSWORD_LENGTH));
     wipe(result, sizeof result);
     wipe(old_field, sizeof old_field);
     return answer;

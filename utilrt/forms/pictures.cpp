@@ -29,7 +29,6 @@ int pic_check_mismatch(const pstr& value, const pstr& picture, char type) {
 bool pic_is_plain(char type, const pstr& picture) { return ::pic_is_plain(type, pstr_c(picture).c_str()); }
 
 pstr fld_format(const pstr& value, char type, int first_column, int count, const pstr& picture) {
-    forms_scope scope;
     char out[PIC_BUFFER];
     return pstr(::fld_format(out, pstr_c(value).c_str(), type, first_column, count,
                              pstr_c(pic_limit(picture)).c_str()));

@@ -34,8 +34,11 @@ constexpr size_t UT_ATTR_LINE_MAX = 80;
 // The run-time error stop writes this text and the code on the standard
 // output and ends the program with the code.
 constexpr char UT_RUN_TIME_ERROR_TEXT[] = "Runtime error";
-// A read error of that file ends the program with the runtime's I/O error.
-constexpr int UT_READ_ERROR_CODE = 100;
+// A read error of that file keeps what was read, leaves the rest at its
+// defaults and shows an alert: this text, the file name and the DOS
+// error's message, cut to the alert's width.
+constexpr char UT_ATTR_READ_FAILED_TEXT[] = "Error Reading ";
+constexpr size_t UT_ALERT_WIDTH = 76;
 
 // The shared-block marker: a first argument that holds it is no data path.
 constexpr char UT_SHARED_BLOCK_MARKER[] = "QKGV";
@@ -48,6 +51,11 @@ constexpr double UT_MISMATCH_SECONDS = 3;
 // byte; the settings block is 12 bytes.
 constexpr size_t UT_SETTINGS_BLOCK_SIZE = 12;
 constexpr uint8_t UT_SETTINGS_MARKER[] = {8, 0x94, 'Q', 'K', 'P', 'S', 'K', 'L', '_'};
+// The password block, 18 bytes: its marker, then the master password,
+// scrambled, as a length-prefixed text of at most 8 characters.
+constexpr size_t UT_PASSWORD_BLOCK_SIZE = 18;
+constexpr uint8_t UT_PASSWORD_MARKER[] = {8, 0x94, 'Q', 'K', 'P', 'S', 'W', 'D', '_'};
+constexpr size_t UT_PASSWORD_MAX = 8;
 
 // The password dialog: its texts' lengths set the window width (their
 // longest + 12), and a blank or mistyped entry sounds this beep kind.

@@ -5,27 +5,10 @@
 #include "base/shared_block.h"
 #include "utilrt/forms/pictures.h"
 #include "utilrt/forms/profile.h"
-#include "utilrt/forms/rules.h"
 
 namespace ut {
 
-namespace {
-
-const brw_rules k_list_rules = {UT_LIST_MOVE_DOWN_EXTRA};
-
-} // namespace
-
 void brw_init() { ::brw_init_list(); }
-
-int32_t brw_list_records(int16_t file, int16_t index, const char* start_text, idx_file_block* index_block,
-                         const uint8_t placement[4]) {
-    forms_scope forms;
-    const brw_rules* before = brw_rules_in_use;
-    brw_rules_in_use = &k_list_rules;
-    const int32_t chosen = ::brw_list_records(file, index, start_text, index_block, placement);
-    brw_rules_in_use = before;
-    return chosen;
-}
 
 pstr brw_format_line(const fld_table* table) {
     const std::string separator = " \xB3 ";

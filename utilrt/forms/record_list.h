@@ -1,5 +1,5 @@
 // The utility programs' " List of Records " window: the main library's
-// (forms/record_list.h) with this runtime's rules installed for each call.
+// (forms/record_list.h) under this runtime's rules (utilrt/forms/rules.h).
 // Alt-M moves the window two rows further down than the library allows; the
 // summary line appends each visible field's separator and text and cuts the
 // line at 255 characters. Hooks, settings and results are the library's.
@@ -17,9 +17,7 @@ namespace ut {
 // other module.
 void brw_init();
 
-// As ::brw_list_records.
-int32_t brw_list_records(int16_t file, int16_t index, const char* start_text, idx_file_block* index_block,
-                         const uint8_t placement[4]);
+using ::brw_list_records;
 
 // The summary line of the record in the field table's value buffers: for
 // each field neither a memo nor above the operator's level, " \263 " and the

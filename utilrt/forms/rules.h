@@ -1,16 +1,15 @@
-// The utility runtime's rules for the main library's field editor, help
-// boxes and attribute-file reader. Every operation of this runtime's forms
-// runs inside a forms_scope, which installs the rules and puts back the
-// ones it found when it ends (the boxes open their windows through this
-// runtime's win_open, which first asks for free memory); a utility program therefore never changes
-// what the main library's own callers get.
+// The utility runtime's rules for the main library's forms: the field
+// editor's keys, the help boxes, the attribute-file reader, the boxes'
+// window opener (this runtime's win_open, which first asks for free
+// memory), the screen saver, the record list, the password dialog, the
+// help windows' texts and the character picker. A utility program
+// installs them once, at start-up, for the whole process (lib_init does);
+// every module then reads the one set of rules, whichever way it is
+// called. The values are those of utilrt/forms/profile.h.
 #pragma once
 
 #include "base/charset.h"
-#include "forms/attribute_file.h"
-#include "forms/context_help.h"
-#include "forms/field_editor.h"
-#include "forms/message_boxes.h"
+#include "utilrt/base/profile.h"
 
 namespace ut {
 
@@ -18,18 +17,10 @@ namespace ut {
 // Shift+Tab and Ctrl+Enter (which never end one here). Programs may add keys.
 extern char_set fld_exit_keys;
 
-class forms_scope {
-public:
-    forms_scope();
-    ~forms_scope();
-    forms_scope(const forms_scope&) = delete;
-    forms_scope& operator=(const forms_scope&) = delete;
-
-private:
-    const fld_key_rules* field_;
-    const hlp_rules* help_;
-    const cfg_read_rules* reading_;
-    msg_window_opener opener_;
-};
+// Installs the profile's rules in the main library's forms modules (the
+// main profile puts the library's own back: for tests that run both). The
+// base rules (utilrt/base/base_rules.h) are installed with them.
+void forms_rules_install(rt_profile profile);
+rt_profile forms_rules_in_force();
 
 } // namespace ut

@@ -1,8 +1,8 @@
 #include "utilrt/forms/run_time_stop.h"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "base/memory.h"
 #include "utilrt/forms/profile.h"
 
 namespace ut {
@@ -10,7 +10,7 @@ namespace ut {
 void run_time_stop(int code) {
     std::printf("%s %d\n", UT_RUN_TIME_ERROR_TEXT, code);
     std::fflush(stdout);
-    std::exit(code);
+    mem_halt(code);
 }
 
 } // namespace ut

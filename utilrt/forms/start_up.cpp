@@ -18,6 +18,7 @@
 #include "utilrt/forms/attribute_file.h"
 #include "utilrt/forms/pictures.h"
 #include "utilrt/forms/profile.h"
+#include "utilrt/forms/rules.h"
 
 namespace ut {
 
@@ -43,6 +44,7 @@ void set_data_path(const std::string& path) {
 void lib_init() {
     if (g_started) return;
     g_started = true;
+    forms_rules_install(rt_profile::utility);
     ::dev_print_status = DEV_STATUS_OK;
     ::man_state = 0;
     ::man_view_hook = nullptr;

@@ -7,12 +7,15 @@ namespace ut {
 
 using ::cfg_data_path;
 
-// Once per run: the library defaults only (the program's start-up has
+// Once per run: this runtime's rules for the main library's forms and base
+// modules, for the whole process (utilrt/forms/rules.h); then the library
+// defaults only (the program's start-up has
 // started the lower units already, and the screen is left as it is): print
 // status 0, no manual and no manual hook, the blank-empty and
 // skip-picture-check flags set, the mismatch flag clear, the saver's delay
-// of 150 seconds with its drawing and idle routines and the keyboard
-// activity flag, no field-editor key hook; QKATTR.SET from the current
+// of 150 seconds with its drawing and idle routines (under this runtime's
+// saver rules) and the keyboard activity flag, no field-editor key hook,
+// this runtime's character picker on Alt+F1; QKATTR.SET from the current
 // directory; AV as the attribute after editing; auto-exit on; the data path
 // at the current directory; the template set from its constant and the
 // number set with the country's decimal separator; the

@@ -3,44 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "base/keyboard.h"
-#include "forms/help_windows.h"
-#include "utilrt/forms/message_boxes.h"
-#include "utilrt/menus/profile.h"
+#include "utilrt/menus/menus_rules.h"
 
 namespace ut {
 
-uint8_t chs_esc_allowed = 0;
-void (*chs_help_hook)() = chs_default_help;
-
 namespace {
-
-const chs_rules utility_rules{UT_CHS_MAX_ENTRIES, UT_CHS_DROP_TRAILING_BAR, UT_CHS_LEFT_GAP, ::kbd_upcase};
-
-// Installs this runtime's rules and module state in the main module for one
-// call and puts back what it found; the state the box leaves (none today)
-// is carried back.
-class choose_scope {
-public:
-    choose_scope()
-        : rules_(::chs_active_rules), esc_(::chs_esc_allowed), help_(::chs_help_hook) {
-        ::chs_active_rules = &utility_rules;
-        ::chs_esc_allowed = chs_esc_allowed;
-        ::chs_help_hook = chs_help_hook;
-    }
-    ~choose_scope() {
-        ::chs_active_rules = rules_;
-        ::chs_esc_allowed = esc_;
-        ::chs_help_hook = help_;
-    }
-    choose_scope(const choose_scope&) = delete;
-    choose_scope& operator=(const choose_scope&) = delete;
-
-private:
-    const chs_rules* rules_;
-    uint8_t esc_;
-    void (*help_)();
-};
 
 // A counted text as a NUL-ended one for the main module; a list cut at a
 // 0 byte, which no list holds.
@@ -58,7 +25,6 @@ void into(pstr* out, Call call) {
 } // namespace
 
 void chs_split_list(pstr* out, const pstr& list) {
-    choose_scope scope;
     const std::string text = c_text(list);
     into(out, [&](char* buffer) { ::chs_split_list(buffer, text.c_str()); });
 }
@@ -70,10 +36,7 @@ void chs_column_text(pstr* out, const pstr& even_list, int width, int n) {
 
 char chs_first_char(const pstr& cell) { return ::chs_first_char(c_text(cell).c_str()); }
 
-bool chs_select_by_letter(uint8_t key) {
-    choose_scope scope;
-    return ::chs_select_by_letter(key);
-}
+bool chs_select_by_letter(uint8_t key) { return ::chs_select_by_letter(key); }
 
 namespace {
 
@@ -82,7 +45,6 @@ namespace {
 // counted texts.
 template <typename Box>
 int run_box(pstr* out, const pstr& values, const pstr& display, pstr* result, Box box) {
-    choose_scope scope;
     const std::string v = c_text(values);
     const std::string d = c_text(display);
     char message[CHS_MESSAGE_SIZE] = {};
@@ -107,13 +69,8 @@ int chs_choose_check(pstr* out, const pstr& values, const pstr& display, pstr* f
     return run_box(out, values, display, field, ::chs_choose_check);
 }
 
-void chs_default_help() {
-    win_record* help = ::hlp_choose();
-    ut::hlp_context_help(help);
-    ::win_close(&help);
-}
-
 void chs_init() {
+    menus_rules_install(rt_profile::utility);
     chs_esc_allowed = 0;
     chs_help_hook = chs_default_help;
 }

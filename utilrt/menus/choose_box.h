@@ -17,11 +17,12 @@
 
 namespace ut {
 
-// Module state: Esc ends a box only while chs_esc_allowed is set; F1 calls
-// chs_help_hook. Installed in the main module for each box.
-extern uint8_t chs_esc_allowed;
-extern void (*chs_help_hook)();
+// Module state, the main module's own: Esc ends a box only while
+// chs_esc_allowed is set; F1 calls chs_help_hook.
+using ::chs_esc_allowed;
+using ::chs_help_hook;
 
+using ::chs_default_help;
 using ::chs_draw;
 
 // The even form of list.
@@ -41,9 +42,11 @@ int chs_choose(pstr* out, const pstr& values, const pstr& display, pstr* result)
 // out and the field counter one back. Returns 0.
 int chs_choose_check(pstr* out, const pstr& values, const pstr& display, pstr* field);
 
-void chs_default_help();
-// Only clears the Esc-allowed flag and sets the help hook to
-// chs_default_help; the program's start-up starts the other modules.
+// This runtime's rules for the main library's menus, choose boxes and
+// manual, for the whole process (utilrt/menus/menus_rules.h); then only
+// clears the Esc-allowed flag and sets the help hook to chs_default_help
+// (the "Choose Help" window of this runtime in its context-help box); the
+// program's start-up starts the other modules.
 void chs_init();
 
 } // namespace ut

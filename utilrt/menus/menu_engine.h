@@ -1,6 +1,7 @@
 // The utility runtime's menu module: the main library's menu definition
 // files and engine (menus/menu_file.h, menus/menu_engine.h) on the same
-// records, with these differences: a file that needs more than 25 lines
+// records, under this runtime's rules (utilrt/menus/menus_rules.h), with
+// these differences: a file that needs more than 25 lines
 // switches a 25-line screen to its taller text mode (the "Unsupported Video
 // Mode" console message follows only when the screen is still too short);
 // a mouse step along a bar ends at the bar's last item that is not of type
@@ -26,25 +27,22 @@ using ::mnu_first_item;
 using ::mnu_free;
 using ::mnu_highlight;
 using ::mnu_hot_key;
+using ::mnu_item_help;
 using ::mnu_last_item;
 using ::mnu_open;
 using ::mnu_open_path;
 using ::mnu_step;
+using ::mnu_step_across;
 
-// Module start-up: only the settings (load mode 2, no jumped-from menu,
-// menu level 9); the program's start-up starts the other modules.
+// Module start-up: this runtime's rules for the main library's menus,
+// choose boxes and manual (with the forms and base rules below them), for
+// the whole process; then only the settings (load mode 2, no jumped-from
+// menu, menu level 9); the program's start-up starts the other modules.
 void mnu_init();
 
 // As ::mnu_load, with the taller text mode switched on when the file needs
 // more than 25 lines and the screen has 25; the buffered reader is emptied
 // first and left off.
 void mnu_load(mnu_context* ctx, int first_menu, int max_menus, int load_mode);
-
-// As ::mnu_step_across; with the mouse, the end of a bar is its last item
-// that is not of type 'I'.
-void mnu_step_across(mnu_context* ctx, int direction);
-
-// As ::mnu_item_help, through this runtime's context-help box.
-void mnu_item_help(mnu_context* ctx);
 
 } // namespace ut

@@ -1,8 +1,10 @@
-// The utility runtime's menus and choose boxes: their limits and rules, in
-// one place. The menu engine and the Choose box are the main library's
-// (menus/), driven by these values where the two differ.
+// The utility runtime's menus, choose boxes and manual: their limits, rules
+// and texts, in one place. The menu engine, the Choose box and the manual
+// viewer are the main library's (menus/), driven by these values where the
+// two differ.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ut {
@@ -22,5 +24,11 @@ constexpr bool UT_CHS_DROP_TRAILING_BAR = true;
 // A box that does not fit right of the field goes this far left of the
 // cursor beyond its width.
 constexpr int UT_CHS_LEFT_GAP = 2;
+
+// The manual's cross-reference picker offers each topic cut to this many
+// characters (before its letter and " - " are put in front).
+constexpr size_t UT_MAN_XREF_TOPIC_MAX = 40;
+// The print dialog's device prompt refuses CON with this text.
+constexpr char UT_MAN_CON_REFUSED[] = "Invalid File Name!! -- (NB: The \"CON\" device is not permitted)";
 
 } // namespace ut
