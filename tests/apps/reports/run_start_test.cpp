@@ -22,6 +22,8 @@ namespace {
 struct set_maker : ReportTest {
     using ReportTest::add;
     using ReportTest::make_set;
+    using ReportTest::private_dirs;
+    using ReportTest::sort_file_in;
 };
 
 const rpt_report_settings test_report = {
@@ -211,14 +213,14 @@ TEST_F(RunStart, AKeyWhileTheSortIndexIsBuiltEndsTheRun) {
     rpt_run_report_hook = [] { ran = true; };
     keys("<F10>");
     ASSERT_TRUE(rpt_init());
-    ASSERT_TRUE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    ASSERT_NE(set_maker::sort_file_in(dir), "");
     set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
     set_maker::add(RPT_PATIENT, {{"PATK1", "A2"}, {"DR_SERVICE_DATE", "01032026"}});
     keys("x");
     EXPECT_EQ(exit_code_of([] { rpt_run(); }), 0);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(pending().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    EXPECT_EQ(set_maker::private_dirs(dir).size(), 0u);
     EXPECT_EQ(rpt_files[RPT_PATIENT].data, nullptr);
     rpt_use_program(*rpt_find_program("STATMENT"));
 }
