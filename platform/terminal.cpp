@@ -85,16 +85,18 @@ volatile sig_atomic_t g_continued = 0;
 // the slot not in use, then switched to.
 char g_undo[2][192];
 size_t g_undo_length[2] = {0, 0};
-volatile sig_atomic_t g_undo_slot = -1;
+std::atomic<int> g_undo_slot{-1};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the signal handlers read these");
 
 void set_modes(const terminal_modes& modes) {
     g_term.modes = modes;
     const std::string undo = terminal_modes_undo(modes);
-    const int slot = g_undo_slot == 0 ? 1 : 0;
+    const int slot = g_undo_slot.load() == 0 ? 1 : 0;
     const size_t n = undo.size() < sizeof g_undo[slot] ? undo.size() : sizeof g_undo[slot];
     std::memcpy(g_undo[slot], undo.data(), n);
     g_undo_length[slot] = n;
-    g_undo_slot = slot;
+    g_undo_slot.store(slot);
 }
 
 // Switches a mode on: its undo is ready before its bytes go out.
@@ -133,7 +135,7 @@ void restore_terminal_now() {
         timespec ms{0, 1000000};
         nanosleep(&ms, nullptr);
     }
-    const int slot = g_undo_slot;
+    const int slot = g_undo_slot.load();
     if (slot >= 0) {
         write_all(g_term.tty, g_undo[slot], g_undo_length[slot]);
     }
@@ -552,10 +554,10 @@ std::string note_text(const std::string& note) {
 
 void at_exit() {
     speaker_off();
+    stop_frames();
     if (g_term.headless || g_term.tty < 0 || g_restored) {
         return;
     }
-    stop_frames();
     if (g_term.answer_owed) {
         await_answer(k_answer_drain_ms);
     }
