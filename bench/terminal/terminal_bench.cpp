@@ -100,8 +100,8 @@ void paint_figures() {
                 full_paint(worst_screen()));
 }
 
-// The child: a program on the pseudo-terminal that waits for one key.
-[[noreturn]] void wait_for_a_key(const char* slave_name) {
+// In a child: makes the pseudo-terminal its controlling terminal, 80x25.
+int attach_terminal(const char* slave_name) {
     setsid();
     const int slave = open(slave_name, O_RDWR);
     if (slave < 0) _exit(10);
@@ -110,6 +110,12 @@ void paint_figures() {
     ws.ws_col = 80;
     ws.ws_row = 25;
     ioctl(slave, TIOCSWINSZ, &ws);
+    return slave;
+}
+
+// The child: a program on the pseudo-terminal that waits for one key.
+[[noreturn]] void wait_for_a_key(const char* slave_name) {
+    const int slave = attach_terminal(slave_name);
     dup2(slave, 0);
     dup2(slave, 1);
     kbd_init();
@@ -175,14 +181,7 @@ int64_t steady_us() {
 // screen memory and then works (here: sleeps in the kernel) without a look
 // at the keyboard or the screen; it tells the parent when it wrote.
 [[noreturn]] void banner_then_step(const char* slave_name, int report, int seconds) {
-    setsid();
-    const int slave = open(slave_name, O_RDWR);
-    if (slave < 0) _exit(10);
-    ioctl(slave, TIOCSCTTY, 0);
-    winsize ws{};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    ioctl(slave, TIOCSWINSZ, &ws);
+    attach_terminal(slave_name);
     kbd_init();
     bios_screen_flush();
     uint8_t* cells = bios_screen_memory();
