@@ -24,7 +24,9 @@ int console_rows();
 // Waits up to timeout_ms for input (keys into the BIOS keyboard buffer,
 // mouse reports into the mouse model), flushing the screen first. `reading`
 // says the program is blocked reading a key: a headless run whose script is
-// used up then writes its final dump and ends with exit code 3.
+// used up then writes its final dump and ends with exit code 3. Between
+// these waits the program counts as busy, and in a terminal its screen is
+// painted every 40 ms meanwhile.
 void console_wait_input(int timeout_ms, bool reading);
 
 // Takes whatever input is there without waiting.

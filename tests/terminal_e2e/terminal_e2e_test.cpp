@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -96,9 +100,17 @@ protected:
     }
     void TearDown() override {
         if (!session_.empty()) {
-            tmux("kill-server 2>/dev/null");
+            end_server();
         }
         Run::TearDown();
+    }
+    // Ends the tmux server and removes its socket, which tmux leaves.
+    void end_server() {
+        tmux("kill-server 2>/dev/null");
+        const char* base = std::getenv("TMUX_TMPDIR");
+        std::remove(((base != nullptr && *base != '\0' ? base : "/tmp") + std::string("/tmux-") +
+                     std::to_string(getuid()) + "/" + session_)
+                        .c_str());
     }
     int tmux(const std::string& args) { return tmux_command(session_, args); }
     void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
@@ -152,7 +164,7 @@ protected:
     // Ends this terminal and its server, and clears the files of its run,
     // for the next run of the same test under a server of its own.
     void next_run() {
-        tmux("kill-server");
+        end_server();
         session_ = "qk_e2e_" + std::to_string(getpid()) + "_" + std::to_string(++runs_);
         for (const char* f : {"stty.after", "rc", "start", "typed.after", "stderr"}) {
             std::remove((dir_ + "/" + f).c_str());

@@ -17,7 +17,14 @@ protected:
         session_ = "qk_kinrec_" + std::to_string(getpid());
     }
     void TearDown() override {
-        if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
+        if (!session_.empty()) {
+            // tmux leaves its socket behind: it goes with the server.
+            tmux("kill-server 2>/dev/null");
+            const char* base = std::getenv("TMUX_TMPDIR");
+            std::remove(((base != nullptr && *base != '\0' ? base : "/tmp") + std::string("/tmux-") +
+                         std::to_string(getuid()) + "/" + session_)
+                            .c_str());
+        }
         Station::TearDown();
     }
     int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
