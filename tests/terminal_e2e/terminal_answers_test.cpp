@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ namespace {
 
 class FakeTerminal : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start(); }
+    void start() {
         master_ = posix_openpt(O_RDWR | O_NOCTTY);
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
@@ -31,6 +33,8 @@ protected:
         ASSERT_GE(child_, 0);
         if (child_ == 0) {
             setsid();
+            const rlimit no_core{0, 0}; // a test ends it with SIGSEGV: no core file
+            setrlimit(RLIMIT_CORE, &no_core);
             const int fd = open(slave.c_str(), O_RDWR);
             if (fd < 0) _exit(120);
             ioctl(fd, TIOCSCTTY, 0);
@@ -47,12 +51,18 @@ protected:
             _exit(121);
         }
     }
-    void TearDown() override {
+    void TearDown() override { end(); }
+    void end() {
         if (child_ > 0 && !ended_) {
             kill(child_, SIGKILL);
             waitpid(child_, nullptr, 0);
         }
         if (master_ >= 0) close(master_);
+        master_ = -1;
+        child_ = -1;
+        ended_ = false;
+        seen_.clear();
+        from_ = 0;
     }
     // Reads what the program sends until the text has come (10 s at most);
     // whether it came.
@@ -146,6 +156,25 @@ TEST_F(FakeTerminal, ATerminalThatAnswersNothingIsWaitedForOnlyAMoment) {
     EXPECT_EQ(finish(), 0);
     EXPECT_NE(seen_.find("\x1b[>4;2m"), std::string::npos);
     EXPECT_NE(seen_.rfind("\x1b[>4m"), std::string::npos);
+}
+
+TEST_F(FakeTerminal, KeyReportingIsUndoneWhenASignalEndsTheProgram) {
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        SCOPED_TRACE(sig);
+        for (const char* answer : {"\x1b[?0u\x1b[?62c", "\x1b[?62c"}) {
+            const bool protocol = std::string(answer).find('u') != std::string::npos;
+            ASSERT_TRUE(read_until("\x1b[?u\x1b[c"));
+            type(answer);
+            ASSERT_TRUE(read_until("Key codes"));
+            ASSERT_EQ(kill(child_, sig), 0);
+            EXPECT_EQ(finish(), 128 + sig);
+            const std::string tail = seen_.substr(from_);
+            EXPECT_NE(tail.find(protocol ? "\x1b[<u" : "\x1b[>4m"), std::string::npos) << protocol;
+            EXPECT_NE(tail.find("\x1b[?1049l"), std::string::npos);
+            end();
+            start();
+        }
+    }
 }
 
 } // namespace
