@@ -61,8 +61,9 @@ void push_byte(uint8_t b, int mods, std::vector<term_event>* out) {
 // The parameters of a CSI sequence: groups separated by ";", each of one
 // or more values separated by ":" ("13;5:1" gives {13}, {5, 1}). An empty
 // value is -1. False when a value is not a number of a few digits, or there
-// are more groups or values than any key report has.
-constexpr size_t k_max_groups = 8;
+// are more groups (a device-attributes answer lists a dozen or so) or values
+// than any report has.
+constexpr size_t k_max_groups = 32;
 constexpr size_t k_max_values = 4;
 
 using csi_groups = std::vector<std::vector<int>>;
@@ -113,8 +114,8 @@ int event_type(const csi_groups& groups, size_t mods_group) {
     return groups[mods_group][1];
 }
 
-// Whether a group other than the first carries sub-values (only the
-// modifier group may, with the event type).
+// Whether the group is a single value (or absent): only a key report's code
+// and modifier groups may carry more.
 bool plain_group(const csi_groups& groups, size_t index) {
     return index >= groups.size() || groups[index].size() == 1;
 }

@@ -56,6 +56,13 @@ TEST_P(KeyDecoder, GivesTheBiosKeyCodes) {
     EXPECT_EQ(decode(GetParam().bytes), GetParam().keys) << GetParam().what;
 }
 
+// "1;1;...;1", n groups.
+std::string groups_of_one(int n) {
+    std::string s = "1";
+    for (int i = 1; i < n; ++i) s += ";1";
+    return s;
+}
+
 const decode_case k_cases[] = {
     // Plain keys.
     {"letters", "aZ", "97 90"},
@@ -138,6 +145,8 @@ const decode_case k_cases[] = {
     {"keyboard protocol flags", "\x1b[?0u\x1b[?31u", "flags=0 flags=31"},
     {"attributes with a locator", "\x1b[?64;1;2;29c", "attributes=1"},
     {"tmux's attributes", "\x1b[?1;2c", "attributes=0"},
+    {"xterm's attributes, a dozen of them", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "attributes=0"},
+    {"attributes past any terminal's", "\x1b[?" + groups_of_one(40) + "ca", "97"},
     {"keyboard flags without a number", "\x1b[?ua", "97"},
     {"keyboard flags with two numbers", "\x1b[?1;2ua", "97"},
     {"alt before an answer is no answer", "\x1b\x1b[?1u", ""},
