@@ -158,6 +158,15 @@ TEST_F(FakeTerminal, ATerminalThatAnswersNothingIsWaitedForOnlyAMoment) {
     EXPECT_NE(seen_.rfind("\x1b[>4m"), std::string::npos);
 }
 
+TEST_F(FakeTerminal, KeysTypedBeforeTheAnswerAreKept) {
+    ASSERT_TRUE(read_until("\x1b[?u\x1b[c"));
+    type("q\x1b[?1;2c");
+    ASSERT_TRUE(read_until("plain"));
+    type("\x1b");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_TRUE(painted_key(113, "plain")) << "the q typed ahead of the answer";
+}
+
 TEST_F(FakeTerminal, KeyReportingIsUndoneWhenASignalEndsTheProgram) {
     for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
         SCOPED_TRACE(sig);
