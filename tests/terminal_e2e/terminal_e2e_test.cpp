@@ -302,8 +302,9 @@ TEST_F(Tmux, ABannerShownBeforeALongStepIsPaintedDuringIt) {
     ASSERT_TRUE(wait_for("Key codes")) << capture();
     keys("F4");
     ASSERT_TRUE(wait_for("*** Working, Please Wait ***")) << capture();
-    write_file(dir_ + "/pane-working.txt", capture());
-    EXPECT_FALSE(wait_until([&] { return !read_file(dir_ + "/go").empty(); }, 1)) << "still working";
+    const std::string working = capture();
+    write_file(dir_ + "/pane-working.txt", working);
+    EXPECT_EQ(working.find("*** Work done ***"), std::string::npos) << "captured during the step";
     write_file(dir_ + "/go", "done");
     ASSERT_TRUE(wait_for("*** Work done ***")) << capture();
     keys("Escape");
