@@ -391,10 +391,10 @@ void dispatch(const std::vector<term_event>& events) {
     }
 }
 
-// Waits up to ms for the terminal or a signal; the poll flags of the
-// terminal. A terminal that is gone ends the program: nobody is left to
-// answer.
-short poll_terminal(int ms) {
+// Waits up to ms (less when an unfinished key sequence falls due) for the
+// terminal or a signal. A terminal that is gone ends the program: nobody is
+// left to answer.
+void poll_terminal(int ms) {
     const int64_t deadline = key_decoder_deadline(&g_term.decoder);
     if (deadline >= 0) {
         const int64_t left = deadline - console_real_ms();
@@ -407,7 +407,6 @@ short poll_terminal(int ms) {
         restore_terminal_now();
         std::_Exit(1);
     }
-    return r > 0 ? fds[0].revents : 0;
 }
 
 // Waits up to ms for the answer to the device attributes (the last of the
