@@ -170,10 +170,12 @@ void one_pass() {
         key = KEY_ENTER;
         extended = false;
     }
+    // Esc in a top menu quits, as Alt-X does (never as a key code that
+    // begins with X).
     if (!extended && key == KEY_ESC && mnu_module.jumped_from == 0 &&
         (ctx->current_menu == nullptr || ctx->current_menu->parent == 0)) {
-        key = KEY_ALT_X;
-        extended = true;
+        run.quit = true;
+        return;
     }
     if (extended && ctx->key_letters.test(key)) {
         mnu_run_hot_key(key, ctx, run_item);

@@ -112,7 +112,7 @@ void run_open_manual() {
     zn_open_manual(name);
 }
 
-void run_push_menu_file(const std::string& file, const std::string& directory) {
+void run_push_menu_file(std::string file, std::string directory) {
     run_chain_entry entry;
     entry.menu_file = run.menu_file;
     entry.menu = run.menus.current_menu != nullptr ? run.menus.current_menu->number : 0;

@@ -23,8 +23,9 @@ void run_reselect(uint8_t menu, const std::string& text);
 // the last three characters "MAN".
 void run_open_manual();
 
-// R item: loads the menu file, keeping the current one on the chain.
-void run_push_menu_file(const std::string& file, const std::string& directory);
+// R item: loads the menu file, keeping the current one on the chain. The
+// texts are copies: the item they come from is freed with its menu file.
+void run_push_menu_file(std::string file, std::string directory);
 // Quitting a menu file an R item loaded: the previous one comes back; true
 // when it did (no quit question then).
 bool run_pop_menu_file();
