@@ -151,7 +151,7 @@ void run_item_cde(mnu_item* item) {
     }
     const std::string wanted = program;
     std::string tail;
-    run_build_dos_command(&tail, item->type, &program, item->parameters.substr(0, RUN_DOS_TAIL_MAX));
+    run_build_dos_command(&tail, item->type, &program, item->parameters);
     if (fld_exit_key == KEY_ESC) return;
     const bool dos_command = item->type == 'D' || upper(wanted).find(".BAT") != std::string::npos;
     if (!expand(&tail) || program.empty()) return;
