@@ -9,6 +9,7 @@
 #include "apps/menu/key_loop.h"
 #include "apps/menu/menu_files.h"
 #include "apps/menu/program_state.h"
+#include "apps/menu/zn_attributes.h"
 #include "apps/menu/zn_hand_off.h"
 #include "apps/menu/zn_manual.h"
 #include "apps/menu/zn_settings.h"
@@ -79,7 +80,7 @@ void zn_bind_main_library() {
 void run_start_modules() {
     ut::start_up_common();
     zn_bind_main_library();
-    ut::lib_init();
+    zn_forms_start_up();
     ut::mnu_init();
     ut::chs_init();
     zn_manual_init();

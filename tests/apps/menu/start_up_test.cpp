@@ -70,5 +70,41 @@ TEST_F(ZnRun, TheRestartArgumentsReopenTheMenuOnTheItemWithA8ForBlanks) {
     EXPECT_FALSE(contains(screen("none"), "Doctor List"));
 }
 
+TEST_F(ZnRun, AnAttributeFileThatCannotBeReadIsShownAndTheMenuComesUp) {
+    write_menu("OFFICE.MEN", two_menus());
+    write_file(data_dir() + "/QKATTR.SET", "AV=31\nIV=23\nEV=112\n");
+    run_options o;
+    o.env = {"QK_FAULTS=read=1:30"};  // the first read of the run: the attribute file's
+    EXPECT_EQ(run("<Dump alert><Enter><Dump menu>", o), 3);
+    EXPECT_TRUE(contains(screen("alert"), "Display Attributes Could Not Be Read: QKATTR.SET"));
+    EXPECT_TRUE(contains(screen("menu"), "Family Members"));
+    EXPECT_EQ(read_file(out_dir() + "/stdout"), "");
+}
+
+TEST_F(ZnRun, AMissingManualIsNotOfferedAndHelpStillWorks) {
+    write_menu("OFFICE.MEN", two_menus());
+    EXPECT_EQ(run("<F1><Dump help><F1><Esc><Dump menu>"), 3);
+    EXPECT_TRUE(contains(screen("help"), "Context Sensitive Help"));
+    EXPECT_TRUE(contains(screen("menu"), "Family Members"));
+}
+
+TEST_F(ZnRun, AnItemDirectoryLongerThanAPathIsRefusedNotCutIntoAnother) {
+    // The first 79 characters of the long name name a directory of their own.
+    std::string prefix = data_dir() + "/";
+    std::string dos = dos_form(data_dir()) + "\\";
+    while (dos.size() < 79) {
+        prefix += "D";
+        dos += "D";
+    }
+    ASSERT_EQ(dos.size(), 79u);
+    ::mkdir(prefix.c_str(), 0700);
+    mnu_encoded_item i = item(1, "Elsewhere", 'B', "KINREC");
+    i.item.directory = dos + "X";
+    write_menu("OFFICE.MEN", {menu(1, 20, 5, 30, " Main ", {i})});
+    EXPECT_EQ(run("<Enter><Dump alert><Enter>"), 3);
+    EXPECT_TRUE(contains(screen("alert"), "PATH NOT FOUND"));
+    EXPECT_EQ(restart(), "");
+}
+
 } // namespace
 } // namespace zn_test
