@@ -88,9 +88,24 @@ void run_close_menus() {
     for (int k = 1; k <= MNU_MAX_MENUS; ++k) {
         if (run.menus.menus[k] != nullptr) ut::mnu_close(&run.menus, run.menus.menus[k]);
     }
+    // ZN ends next: the header and footer go too, so the screen is blank.
+    ut::win_close_all();
+    run.menus.header = run.menus.footer = nullptr;
     vid_reset_background();
     ut::win_redraw_all();
 }
+
+namespace {
+// A text for the console once the screen is given back at the end.
+std::string g_console_text;
+void write_console_text() {
+    if (g_console_text.empty()) return;
+    std::fputs(g_console_text.c_str(), stdout);
+    std::fflush(stdout);
+}
+} // namespace
+
+void run_console_text_init() { std::atexit(write_console_text); }
 
 std::string run_restart_command() {
     const int menu = run.menus.current_menu != nullptr ? run.menus.current_menu->number : 0;
@@ -163,7 +178,6 @@ void run_item_cde(mnu_item* item) {
 
 void run_item_o() {
     run_close_menus();
-    std::printf("\n%s\n\n", SHELL_TEXT);
-    std::fflush(stdout);
+    g_console_text = std::string("\n") + SHELL_TEXT + "\n\n";
     run_by_exit(cmd_interpreter(), std::string(), LOOP_RUN_SHELL, std::string());
 }

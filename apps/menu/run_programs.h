@@ -11,6 +11,10 @@
 // The block argument ZN was started with: "QKGV" and 8 characters.
 std::string run_block_argument();
 
+// Registers, before the screen's own exit routine, the writing of a text
+// left for the console, so that it follows the screen's return.
+void run_console_text_init();
+
 // Closes every open menu window and clears the screen.
 void run_close_menus();
 

@@ -9,6 +9,7 @@
 #include "apps/menu/key_loop.h"
 #include "apps/menu/menu_files.h"
 #include "apps/menu/program_state.h"
+#include "apps/menu/run_programs.h"
 #include "apps/menu/zn_attributes.h"
 #include "apps/menu/zn_hand_off.h"
 #include "apps/menu/zn_manual.h"
@@ -89,6 +90,7 @@ void run_start_modules() {
 }
 
 int run_main() {
+    run_console_text_init();
     run_start_modules();
     if (!ut::gv_from_menu) {
         clear_screen();

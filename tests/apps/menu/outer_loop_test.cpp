@@ -249,5 +249,39 @@ TEST_F(LoopRun, InATerminalTheSuiteRunsThroughTheMenu) {
     EXPECT_EQ(blocks_left(), 0);
 }
 
+// In a real terminal: an end asked of the loop while KINREC runs gives the
+// terminal back as it was and removes the block.
+TEST_F(LoopRun, InATerminalAnEndAskedOfTheLoopRestoresTheTerminal) {
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    const std::string session = "qk_zn_term_" + std::to_string(getpid());
+    auto tmux = [&](const std::string& args) { return tmux_command(session, args); };
+    auto capture = [&] { return tmux_capture(session, dir_ + "/pane"); };
+    auto until = [](const std::function<bool()>& done) {
+        return wait_until(done, 400, std::chrono::milliseconds(25));
+    };
+    std::string script = "stty -a > '" + dir_ + "/stty.before'\ncd '" + dir_ + "'\n";
+    script += "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
+              dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 '" + STARTZN_PROGRAM + "' -- '" + dir_ +
+              "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE' 2> '" + dir_ + "/stderr' &\n";
+    script += "echo $! > '" + dir_ + "/pid'\nwait $!\necho $? > '" + dir_ + "/rc'\n";
+    script += "stty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
+    write_file(dir_ + "/run.sh", script);
+    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 'sh " + dir_ + "/run.sh'"), 0);
+    const bool shown = until([&] { return capture().find("Family Members") != std::string::npos; });
+    if (!shown) tmux("kill-server");
+    ASSERT_TRUE(shown) << capture() << read_file(dir_ + "/stderr");
+    tmux("send-keys -t " + session + " Enter");
+    EXPECT_TRUE(until([&] { return capture().find("KINREC") != std::string::npos; })) << capture();
+    EXPECT_EQ(blocks_left(), 1);
+    const std::string pid = read_file(dir_ + "/pid");
+    ASSERT_FALSE(pid.empty());
+    ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
+    EXPECT_TRUE(until([&] { return !read_file(dir_ + "/stty.after").empty(); })) << capture();
+    tmux("kill-server");
+    EXPECT_EQ(read_file(dir_ + "/rc"), "143\n");
+    EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+    EXPECT_EQ(blocks_left(), 0);
+}
+
 } // namespace
 } // namespace zn_test
