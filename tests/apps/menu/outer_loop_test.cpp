@@ -9,7 +9,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <functional>
 
 #include "forms/operator_file.h"
 #include "tests/apps/menu/zn_fixture.h"
@@ -212,72 +211,75 @@ TEST_F(LoopRun, AnEndAskedOfTheLoopReachesTheProgramAndTheBlockGoes) {
     EXPECT_EQ(runs("zn"), 1) << "ZN is not started again";
 }
 
-// As a person would use it: the suite in a real terminal, KINREC started
-// from the menu and quit, the menu back, then quit.
-TEST_F(LoopRun, InATerminalTheSuiteRunsThroughTheMenu) {
+// The suite in a real terminal (tmux): startzn runs in the pane from a
+// script that records the terminal modes before and after and its exit
+// code (in the background when the test needs its pid).
+class LoopTerminal : public LoopRun {
+protected:
+    void TearDown() override {
+        if (started_) tmux("kill-server");
+        LoopRun::TearDown();
+    }
+    int tmux(const std::string& args) { return tmux_command(session_, args); }
+    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
+    bool until(const std::string& text) {
+        return wait_until([&] { return capture().find(text) != std::string::npos; }, 400,
+                          std::chrono::milliseconds(25));
+    }
+    bool ended() {
+        return wait_until([&] { return !read_file(dir_ + "/stty.after").empty(); }, 400,
+                          std::chrono::milliseconds(25));
+    }
+    void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
+    // Starts the suite; true once the menu shows.
+    bool start(bool background) {
+        session_ = "qk_zn_term_" + std::to_string(getpid());
+        std::string script = "stty -a > '" + dir_ + "/stty.before'\ncd '" + dir_ + "'\n";
+        script += "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
+                  dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 ZNSTN=T1 '" + STARTZN_PROGRAM + "' -- '" + dir_ +
+                  "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE' 2> '" + dir_ + "/stderr'";
+        script += background ? " &\necho $! > '" + dir_ + "/pid'\nwait $!\n" : "\n";
+        script += "echo $? > '" + dir_ + "/rc'\nstty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
+        write_file(dir_ + "/run.sh", script);
+        started_ = tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + dir_ + "/run.sh'") == 0;
+        return started_ && until("Family Members");
+    }
+    std::string session_;
+    bool started_ = false;
+};
+
+// As a person would use it: KINREC started from the menu and quit, the
+// menu back on its item, then quit.
+TEST_F(LoopTerminal, TheSuiteRunsThroughTheMenu) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    const std::string session = "qk_zn_loop_" + std::to_string(getpid());
-    auto tmux = [&](const std::string& args) { return tmux_command(session, args); };
-    auto capture = [&] { return tmux_capture(session, dir_ + "/pane"); };
-    auto until = [](const std::function<bool()>& done) {
-        return wait_until(done, 400, std::chrono::milliseconds(25));
-    };
-    std::string script = "stty -a > '" + dir_ + "/stty.before'\n";
-    script += "cd '" + dir_ + "'\n";
-    script += "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
-              dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 ZNSTN=T1 '" + STARTZN_PROGRAM + "' -- '" + dir_ +
-              "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE' 2> '" + dir_ + "/stderr'\n";
-    script += "echo $? > '" + dir_ + "/rc'\nstty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
-    write_file(dir_ + "/run.sh", script);
-    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 'sh " + dir_ + "/run.sh'"), 0);
-    const bool shown = until([&] { return capture().find("Family Members") != std::string::npos; });
-    if (!shown) tmux("kill-server");
-    ASSERT_TRUE(shown) << capture() << read_file(dir_ + "/stderr");
-    tmux("send-keys -t " + session + " Enter");
-    EXPECT_TRUE(until([&] { return capture().find("KINREC") != std::string::npos; })) << capture();
-    tmux("send-keys -t " + session + " M-x");
-    EXPECT_TRUE(until([&] { return capture().find("Quit Database") != std::string::npos; })) << capture();
-    tmux("send-keys -t " + session + " Enter");
-    EXPECT_TRUE(until([&] { return capture().find("Main") != std::string::npos; })) << capture();
-    tmux("send-keys -t " + session + " Escape");
-    EXPECT_TRUE(until([&] { return capture().find("Quit Program") != std::string::npos; })) << capture();
-    tmux("send-keys -t " + session + " Enter");
-    EXPECT_TRUE(until([&] { return !read_file(dir_ + "/stty.after").empty(); })) << capture();
-    tmux("kill-server");
+    ASSERT_TRUE(start(false)) << capture() << read_file(dir_ + "/stderr");
+    keys("Enter");
+    EXPECT_TRUE(until("KINREC")) << capture();
+    keys("M-x");
+    EXPECT_TRUE(until("Quit Database")) << capture();
+    keys("Enter");
+    EXPECT_TRUE(until("Main")) << capture();
+    keys("Escape");
+    EXPECT_TRUE(until("Quit Program")) << capture();
+    keys("Enter");
+    EXPECT_TRUE(ended()) << capture();
     EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
     EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
     EXPECT_EQ(blocks_left(), 0);
 }
 
-// In a real terminal: an end asked of the loop while KINREC runs gives the
-// terminal back as it was and removes the block.
-TEST_F(LoopRun, InATerminalAnEndAskedOfTheLoopRestoresTheTerminal) {
+// An end asked of the loop while KINREC runs gives the terminal back as it
+// was and removes the block.
+TEST_F(LoopTerminal, AnEndAskedOfTheLoopRestoresTheTerminal) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    const std::string session = "qk_zn_term_" + std::to_string(getpid());
-    auto tmux = [&](const std::string& args) { return tmux_command(session, args); };
-    auto capture = [&] { return tmux_capture(session, dir_ + "/pane"); };
-    auto until = [](const std::function<bool()>& done) {
-        return wait_until(done, 400, std::chrono::milliseconds(25));
-    };
-    std::string script = "stty -a > '" + dir_ + "/stty.before'\ncd '" + dir_ + "'\n";
-    script += "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
-              dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 '" + STARTZN_PROGRAM + "' -- '" + dir_ +
-              "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE' 2> '" + dir_ + "/stderr' &\n";
-    script += "echo $! > '" + dir_ + "/pid'\nwait $!\necho $? > '" + dir_ + "/rc'\n";
-    script += "stty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
-    write_file(dir_ + "/run.sh", script);
-    ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session + " -x 80 -y 25 'sh " + dir_ + "/run.sh'"), 0);
-    const bool shown = until([&] { return capture().find("Family Members") != std::string::npos; });
-    if (!shown) tmux("kill-server");
-    ASSERT_TRUE(shown) << capture() << read_file(dir_ + "/stderr");
-    tmux("send-keys -t " + session + " Enter");
-    EXPECT_TRUE(until([&] { return capture().find("KINREC") != std::string::npos; })) << capture();
+    ASSERT_TRUE(start(true)) << capture() << read_file(dir_ + "/stderr");
+    keys("Enter");
+    EXPECT_TRUE(until("KINREC")) << capture();
     EXPECT_EQ(blocks_left(), 1);
     const std::string pid = read_file(dir_ + "/pid");
     ASSERT_FALSE(pid.empty());
     ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
-    EXPECT_TRUE(until([&] { return !read_file(dir_ + "/stty.after").empty(); })) << capture();
-    tmux("kill-server");
+    EXPECT_TRUE(ended()) << capture();
     EXPECT_EQ(read_file(dir_ + "/rc"), "143\n");
     EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
     EXPECT_EQ(blocks_left(), 0);
