@@ -128,6 +128,12 @@ bool run_handed(const hand_over& h, const loop_note& note, std::string* why) {
             *why = "nothing to run";
             return false;
         }
+        // A batch file for the interpreter is named as DOS names it.
+        if (!dos_command && argv.size() >= 2 && path == cmd_interpreter() &&
+            argv[1].find_first_of(":\\") != std::string::npos) {
+            std::string batch;
+            if (dos_path_to_linux(argv[1].c_str(), &batch) == DOS_OK) argv[1] = batch;
+        }
         path = argv[0];
     }
     if (!runnable(path)) {

@@ -86,6 +86,31 @@ TEST_F(ZnRun, WithEveryItemProtectedEachKeyButEscAltLAndAltXBringsTheAlert) {
     EXPECT_EQ(restart(), "");
 }
 
+TEST_F(ZnRun, AHotLetterTwoItemsShareOnlySelectsOneItHasAloneRuns) {
+    write_menu("OFFICE.MEN", {menu(1, 20, 5, 30, " Main ",
+                                   {item(1, "Patients", 'B', "PATIENTS"), item(2, "Providers", 'B', "PROVIDERS"),
+                                    item(3, "Lists", 'B', "LISTS")})});
+    EXPECT_EQ(run("P<Dump first>"), 3);
+    EXPECT_EQ(attr_at("first", 23, 6), "70") << "Providers, the first P after the current item";
+    EXPECT_EQ(restart(), "");
+    EXPECT_EQ(run("L"), 99);
+    EXPECT_NE(restart().find(" -AE1 Lists"), std::string::npos);
+}
+
+TEST_F(ZnRun, AltSAsksForTheDataDirectoryUntilOneExists) {
+    write_menu("OFFICE.MEN", {menu(1, 20, 5, 30, " Main ", {item(1, "Patients", 'B', "PATIENTS")})});
+    ::mkdir((data_dir() + "/OTHER").c_str(), 0700);
+    const std::string other = dos_form(data_dir()) + "\\OTHER";
+    std::string clear;
+    for (int i = 0; i < 67; ++i) clear += "<BkSp>";
+    EXPECT_EQ(run("<Alt-S><Dump ask><End>" + clear + "C:\\NO\\SUCH<Enter><Dump again><End>" + clear + other +
+                  "<Enter><Enter>"),
+              99);
+    EXPECT_TRUE(contains(screen("ask"), "Path To Data Files"));
+    EXPECT_TRUE(contains(screen("again"), "Path To Data Files"));
+    EXPECT_EQ(run_tail().substr(0, other.size() + 1), other + " ");
+}
+
 TEST_F(ZnRun, QuitAnswersNoToStayAndYesToEnd) {
     write_menu("OFFICE.MEN", keyed_menus());
     EXPECT_EQ(run("<Esc><Dump question>N<Enter><Dump stays><Esc><Enter>"), 0);

@@ -87,7 +87,8 @@ protected:
                     menu_file({menu(1, 20, 5, 30, " Main ",
                                     {item(1, "Family Members", 'B', "KINREC"), d,
                                      item(3, "Nightly", 'W', "touch w-ran"), item(4, "Reports", 'B', "OVERPAID"),
-                                     item(5, "Level Three", 'B', "KINREC", 3), item(6, "Quit", 'Q')})}));
+                                     item(5, "Level Three", 'B', "KINREC", 3), item(6, "Quit", 'Q'),
+                                     item(7, "Night Batch", 'C', "*.BAT")})}));
     }
     void write_operators() {
         std::string bytes(PWD_RECORD_SIZE, '\0');
@@ -157,6 +158,17 @@ TEST_F(LoopRun, ADItemsCommandRunsInTheDataDirectoryAndZnComesBack) {
     EXPECT_EQ(run_program(loop_request()), 0) << read_file(dir_ + "/loop.err");
     EXPECT_TRUE(exists(data_dir() + "/d-ran"));
     EXPECT_EQ(attr_at("zn", 2, "back", 23, 6), "70") << "back on Make Marker";
+}
+
+TEST_F(LoopRun, ABatchFileChosenForACItemRunsWithItsParametersAsArguments) {
+    write_file(data_dir() + "/NIGHT.BAT", "touch \"bat-ran-$1\"\n");
+    keys("zn", 1, "<Up><Enter><Dump chooser><Enter><Dump parameters>X;touch<Char 32>injected<Enter>");
+    keys("zn", 2, "<Esc>Y<Enter>");
+    EXPECT_EQ(run_program(loop_request()), 0) << read_file(dir_ + "/loop.err");
+    EXPECT_TRUE(contains(dump("zn", 1, "chooser"), "NIGHT.BAT"));
+    EXPECT_TRUE(contains(dump("zn", 1, "parameters"), "Enter Command Line Parameters"));
+    EXPECT_TRUE(exists(data_dir() + "/bat-ran-X;touch")) << "a typed parameter is an argument, never a command";
+    EXPECT_FALSE(exists(data_dir() + "/injected"));
 }
 
 TEST_F(LoopRun, AProgramThatCannotBeStartedIsNamedAndZnComesBack) {
