@@ -30,4 +30,7 @@ if [ ! -e "$build/apps/menu/ZN.CFG" ]; then
     printf 'CHANGEME\nCHANGEME\n' | "$build/apps/menu/zn-password" --stdin "$build/apps/menu/zn"
 fi
 
+# The station runs in the data directory: a DOS shell or command item
+# starts there.
+cd "$data"
 exec "$build/tools/launcher/startzn" -- "$build/apps/menu/zn" 'S:\OFFICE'

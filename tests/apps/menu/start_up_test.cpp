@@ -39,7 +39,11 @@ TEST_F(ZnRun, TwoMenuFilesOpenTheFileChooser) {
 }
 
 TEST_F(ZnRun, NoMenuFileSaysSoAndEndsNormally) {
-    EXPECT_EQ(run(""), 0);
+    EXPECT_EQ(run("<Dump none>"), 0);
+    const auto shown = screen("none");
+    ASSERT_EQ(shown.size(), 25u);
+    EXPECT_EQ(shown[24], std::string(32, ' ') + "No Menu Selected");
+    EXPECT_EQ(attr_at("none", 33, 25), "0F");
     EXPECT_FALSE(exists(settings_file()));
 }
 
