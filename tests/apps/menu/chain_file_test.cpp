@@ -18,11 +18,11 @@ std::string field(const std::string& text, size_t width) {
 }
 
 std::string chain_bytes(const std::string& data_dir, const std::string& op, int level, bool more = false,
-                        const std::string& records = "") {
+                        const std::string& records = "", const std::string& start_dir = "") {
     std::string op_field(8, '\0');
     op_field[0] = char(op.size());
     op_field.replace(1, op.size(), op);
-    return field(data_dir, 80) + field("", 80) + op_field + char(level) + char(more ? 1 : 0) + records;
+    return field(data_dir, 80) + field(start_dir, 80) + op_field + char(level) + char(more ? 1 : 0) + records;
 }
 
 std::string chain_record(const std::string& menu_file, int menu_number, const std::string& item) {
@@ -74,6 +74,31 @@ TEST_F(ZnRun, AChainFileSetsTheOperatorAndTheLevelAtMostNineAndIsDeleted) {
     EXPECT_FALSE(exists(chain));
     EXPECT_EQ(operator_name(), "BOB");
     EXPECT_EQ(level(), 9);
+}
+
+TEST_F(ZnRun, AChainFilesStartDirectoryAndMenuFilesAreTakenUp) {
+    write_menu("OFFICE.MEN", main_menu());
+    write_menu("EARLIER.MEN", {menu(1, 10, 10, 30, " Earlier ",
+                                    {item(1, "Go", 'B', "GO"), item(2, "Stay Here", 'B', "STAY")})});
+    ::mkdir((data_dir() + "/SUB").c_str(), 0700);
+    const std::string chain = work_dir() + "/SAVCHAIN.ST1";
+    write_file(chain, chain_bytes(dos_form(data_dir()), "BOB", 5, true,
+                                  chain_record(dos_form(data_dir()) + "\\EARLIER.MEN", 1, "Stay Here"),
+                                  dos_form(data_dir()) + "\\SUB"));
+    ::chmod(chain.c_str(), 0600);
+    run_options o;
+    o.station = "ST1";
+    o.args = {dos_form(data_dir()) + "\\OFFICE"};
+    // Quitting the first menu file takes the chain's one back, on its item,
+    // without the question; Enter runs that item.
+    EXPECT_EQ(run("<Dump first><Esc><Dump earlier><Enter>", o), 99);
+    EXPECT_TRUE(contains(screen("first"), "Family Members"));
+    EXPECT_TRUE(contains(screen("earlier"), "Earlier"));
+    EXPECT_FALSE(contains(screen("earlier"), "Quit Program"));
+    EXPECT_NE(restart().find("EARLIER.MEN -AE1 Stay\xA8Here"), std::string::npos) << restart();
+    EXPECT_EQ(run_tail().substr(0, dos_form(data_dir()).size() + 4), dos_form(data_dir()) + "\\SUB")
+        << "the start directory is the data directory";
+    EXPECT_EQ(note().directory, data_dir() + "/SUB") << "and the current one";
 }
 
 TEST_F(ZnRun, AChainFileOthersMayWriteIsIgnoredWithAMessage) {
