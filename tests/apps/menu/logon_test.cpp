@@ -55,6 +55,18 @@ TEST_F(ZnLogon, TheMasterPasswordSetByZnPasswordLogsChiefOnAtLevelNine) {
     EXPECT_EQ(attr_at("on", 23, 5), "1F") << "the level-9 item is now drawn open";
 }
 
+TEST_F(ZnLogon, ZnPasswordRefusesEntriesThatDifferOrDoNotFit) {
+    struct {
+        const char* input;
+    } refused[] = {{"one\\ntwo\\n"}, {"toolongpw\\ntoolongpw\\n"}, {"\\n\\n"}, {"a b\\na b\\n"}};
+    for (const auto& r : refused) {
+        const std::string command = "printf '" + std::string(r.input) + "' | '" + ZN_PASSWORD_PROGRAM + "' --stdin '" +
+                                    program() + "' 2>/dev/null";
+        EXPECT_NE(std::system(command.c_str()), 0) << r.input;
+        EXPECT_FALSE(exists(settings_file())) << r.input;
+    }
+}
+
 TEST_F(ZnLogon, OperatorsOfTheOperatorFileLogOnAtTheirLevelAndDeletedOnesNever) {
     write_operators();
     run_options o;

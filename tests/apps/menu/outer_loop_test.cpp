@@ -271,6 +271,13 @@ TEST_F(LoopTerminal, TheSuiteRunsThroughTheMenu) {
     EXPECT_TRUE(until("Quit Database")) << capture();
     keys("Enter");
     EXPECT_TRUE(until("Main")) << capture();
+    // A D item with the wait flag: its command runs, the loop waits for a
+    // key, the menu comes back on it.
+    keys("Down Enter");
+    EXPECT_TRUE(until("Press any key to return to the menu.")) << capture();
+    EXPECT_TRUE(exists(dir_ + "/d-ran"));
+    keys("x");
+    EXPECT_TRUE(until("Main")) << capture();
     keys("Escape");
     EXPECT_TRUE(until("Quit Program")) << capture();
     keys("Enter");
