@@ -1,9 +1,6 @@
 #include "tools/launcher/launch.h"
 
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,8 +12,7 @@
 #include "platform/block_file.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_path.h"
-
-extern char** environ;
+#include "tools/launcher/launch_session.h"
 
 namespace {
 
@@ -85,15 +81,6 @@ bool option_value(int argc, const char* const* argv, int* i, const std::string& 
     }
     *value = argv[++*i];
     return true;
-}
-
-// Set by the signal handlers while the program runs.
-volatile sig_atomic_t g_child = 0;
-volatile sig_atomic_t g_pending_signal = 0;
-
-void forward_signal(int sig) {
-    g_pending_signal = sig;
-    if (g_child > 0) kill(static_cast<pid_t>(g_child), sig);
 }
 
 } // namespace
@@ -231,77 +218,25 @@ int launch_run(const launch_options& options) {
 
     uint32_t value = 0;
     uint8_t* block = nullptr;
-    const uint16_t made = block_file_create(&value, &block);
+    const uint16_t made = launch_make_block(options, &value, &block);
     if (made != DOS_OK) {
         std::fprintf(stderr, "qk-launch: cannot make the shared block (DOS error %u)\n", made);
         return 1;
     }
-    const std::string name =
-        options.program_name.empty() ? launch_default_program_name(options.program) : options.program_name;
-    gv_init_block(block, name.c_str());
-    uint8_t* record = block + GV_HEADER_SIZE;
-    gv_set_text(record + GV_OPERATOR, GV_OPERATOR_WIDTH, options.operator_name.c_str());
-    record[GV_LEVEL] = static_cast<uint8_t>(options.level);
-    if (!options.licensee.empty()) {
-        gv_set_text(record + GV_LICENSEE, GV_LICENSEE_WIDTH, options.licensee.c_str());
-    }
-
-    char code[9];
-    gv_encode_address(code, value);
     std::vector<std::string> args;
     args.push_back(path);
     args.insert(args.end(), options.arguments.begin(), options.arguments.end());
-    args.push_back(std::string("QKGV") + code);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    // As a shell runs a command: the interrupt keys are the program's own
-    // business; an end asked of the launcher is handed to the program, so
-    // that the block is removed once it has gone.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    struct sigaction forward {};
-    forward.sa_handler = forward_signal;
-    sigemptyset(&forward.sa_mask);
-    struct sigaction old_int {}, old_quit {}, old_term {}, old_hup {};
-    sigaction(SIGINT, &ignore, &old_int);
-    sigaction(SIGQUIT, &ignore, &old_quit);
-    sigaction(SIGTERM, &forward, &old_term);
-    sigaction(SIGHUP, &forward, &old_hup);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
-    sigset_t none;
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, path.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
+    args.push_back(launch_block_argument(value));
 
     int result = 127;
-    if (spawned != 0) {
-        std::fprintf(stderr, "qk-launch: %s: %s\n", path.c_str(), std::strerror(spawned));
-    } else {
-        g_child = child;
-        if (g_pending_signal != 0) kill(child, g_pending_signal);
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    {
+        launch_signals signals;
+        result = launch_run_child(path, args, std::string(), &error);
+        if (result < 0) {
+            std::fprintf(stderr, "qk-launch: %s: %s\n", path.c_str(), error.c_str());
+            result = 127;
         }
-        g_child = 0;
-        result = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
     }
     block_file_remove(value);
-
-    sigaction(SIGINT, &old_int, nullptr);
-    sigaction(SIGQUIT, &old_quit, nullptr);
-    sigaction(SIGTERM, &old_term, nullptr);
-    sigaction(SIGHUP, &old_hup, nullptr);
     return result;
 }

@@ -1,0 +1,14 @@
+// ZN's start-up and orderly end.
+#pragma once
+
+// The program: start-up, the menu file, the key loop, the end. Ends the
+// process with exit code 0 (98 or 99 when an item hands a program over).
+int run_main();
+
+// The utility runtime's modules in ZN's order.
+void run_start_modules();
+
+// Makes the main library's menu engine and services, on which ZN's menus
+// run, see ZN's shared block and search list. Stands in for the utility
+// runtime's one set of state until it has it.
+void zn_bind_main_library();
