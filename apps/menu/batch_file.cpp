@@ -78,7 +78,9 @@ void run_write_batch_file(const std::string& command_text) {
         part.erase(0, part.find_first_not_of(' ') == std::string::npos ? part.size() : part.find_first_not_of(' '));
         char buffer[RUN_COMMAND_MAX + 1] = {};
         std::snprintf(buffer, sizeof buffer, "%s", part.c_str());
-        if (run_expand_macros(buffer, sizeof buffer) == 0) return;
+        // Each line is a command for the interpreter: a value goes in as
+        // one quoted word, so no typed or chosen value changes what runs.
+        if (run_expand_macros(buffer, sizeof buffer, RUN_VALUES_AS_WORDS) == 0) return;
         commands.emplace_back(buffer);
         start = end + 1;
     }

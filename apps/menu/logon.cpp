@@ -19,6 +19,7 @@
 #include "utilrt/forms/field_editor.h"
 #include "utilrt/forms/message_boxes.h"
 #include "utilrt/forms/password_change.h"
+#include "utilrt/forms/settings_writer.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr char BLIND_PICTURE[] = "8B";
 constexpr char NOT_LOGGED_ON[] = "You must have Logged On before you can update your password.";
 constexpr char UPDATE_CHOICE[] = "Enter  1-Update Password Database, 2-Update Master, [ESC to Abort]";
 constexpr char UPDATING[] = "Updating Master Values...";
-constexpr char STORE_FAILED[] = "Master Password NOT Stored -- DOS Error No. ";
 constexpr char PASSWORD_PROGRAM[] = "QK_PASW";
 constexpr int16_t WINDOW_COLUMN = 18, WINDOW_ROW = 10;
 constexpr uint8_t WINDOW_ATTRIBUTE = 78, WINDOW_SHADOW = 8;
@@ -125,9 +125,9 @@ void sec_change_master_password() {
     wipe(old, sizeof old);
     if (fresh.size() != static_cast<int>(SEC_PASSWORD_LENGTH)) return;
     ut::win_message_line(nullptr, ut::pstr(UPDATING));
-    const uint16_t rc = zn_store_password_block(file, fresh.bytes + 1);
+    // A store that fails is shown by the writer itself.
+    ut::exe_store_password_to(file.c_str(), fresh);
     ut::win_message_line(nullptr, ut::pstr(""));
-    if (rc != DOS_OK) ut::msg_alert(ut::pstr(std::string(STORE_FAILED) + std::to_string(rc)));
 }
 
 void run_password_update() {

@@ -4,7 +4,6 @@
 #include "apps/menu/directories.h"
 #include "apps/menu/path_argument.h"
 #include "apps/menu/program_state.h"
-#include "apps/menu/zn_manual.h"
 #include "base/command_line.h"
 #include "base/video.h"
 #include "forms/dos_command.h"
@@ -14,6 +13,7 @@
 #include "platform/dos_path.h"
 #include "utilrt/base/helpers.h"
 #include "utilrt/base/windows.h"
+#include "utilrt/menus/manual_viewer.h"
 #include "utilrt/menus/menu_engine.h"
 
 namespace {
@@ -109,7 +109,7 @@ void run_reselect(uint8_t menu, const std::string& text) {
 void run_open_manual() {
     std::string name = without_blanks(run.menu_file);
     if (name.size() >= 3) name.replace(name.size() - 3, 3, "MAN");
-    zn_open_manual(name);
+    ut::man_open(ut::pstr(name));
 }
 
 void run_push_menu_file(std::string file, std::string directory) {

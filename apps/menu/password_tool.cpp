@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
         std::fputs("zn-password: the two entries differ; nothing stored\n", stderr);
         result = 1;
     } else {
+        exe_report_hook = nullptr;  // a failure is said below, on the terminal
         const uint16_t rc = zn_store_master_password(settings, first.c_str());
         if (rc != 0) {
             std::fprintf(stderr, "zn-password: %s not stored (DOS error %u)\n", settings, rc);

@@ -49,11 +49,12 @@ std::string upper(std::string s) {
     return s;
 }
 
-// Expands the parameter codes of the text; false when abandoned.
-bool expand(std::string* text) {
+// Expands the parameter codes of the text; false when abandoned. In a DOS
+// command (form RUN_VALUES_AS_WORDS) each value goes in as one quoted word.
+bool expand(std::string* text, run_value_form form = RUN_VALUES_AS_THEY_ARE) {
     char buffer[RUN_COMMAND_MAX + 1] = {};
     std::snprintf(buffer, sizeof buffer, "%s", text->c_str());
-    const int ok = run_expand_macros(buffer, sizeof buffer);
+    const int ok = run_expand_macros(buffer, sizeof buffer, form);
     *text = buffer;
     return ok != 0;
 }
@@ -127,8 +128,13 @@ void run_by_exit(const std::string& program, const std::string& tail, uint8_t ki
 
 std::string run_find_program(const std::string& name) {
     if (name.empty()) return std::string();
-    const std::string list = ut::path_search_list.str() + ";" + run.data_directory;
-    return zn_find_program(name, list);
+    // The search list, then the data directory; never the current
+    // directory unless one of them names it. Searched one after the other,
+    // so that no entry is ever cut to fit one text.
+    const ut::pstr wanted(name);
+    ut::pstr found = ut::path_find_file(wanted, ut::path_search_list);
+    if (found.empty()) found = ut::path_find_file(wanted, ut::pstr(run.data_directory));
+    return found.str();
 }
 
 void run_item_b(mnu_item* item) {
@@ -169,7 +175,9 @@ void run_item_cde(mnu_item* item) {
     run_build_dos_command(&tail, item->type, &program, item->parameters);
     if (fld_exit_key == KEY_ESC) return;
     const bool dos_command = item->type == 'D' || upper(wanted).find(".BAT") != std::string::npos;
-    if (!expand(&tail) || program.empty()) return;
+    // A D item's text is run by the command interpreter: no typed or chosen
+    // value may change what it runs.
+    if (!expand(&tail, item->type == 'D' ? RUN_VALUES_AS_WORDS : RUN_VALUES_AS_THEY_ARE) || program.empty()) return;
     if (refuse_if_long(program, RUN_PATH_MAX) || refuse_if_long(tail, RUN_DOS_TAIL_MAX)) return;
     run_close_menus();
     run_by_exit(program, tail, item->type == 'D' ? LOOP_RUN_COMMAND : LOOP_RUN_PROGRAM,

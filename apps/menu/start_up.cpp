@@ -10,9 +10,7 @@
 #include "apps/menu/menu_files.h"
 #include "apps/menu/program_state.h"
 #include "apps/menu/run_programs.h"
-#include "apps/menu/zn_attributes.h"
 #include "apps/menu/zn_hand_off.h"
-#include "apps/menu/zn_manual.h"
 #include "apps/menu/zn_settings.h"
 #include "base/cursor.h"
 #include "base/keyboard.h"
@@ -30,6 +28,7 @@
 #include "utilrt/forms/rules.h"
 #include "utilrt/forms/start_up.h"
 #include "utilrt/menus/choose_box.h"
+#include "utilrt/menus/manual_viewer.h"
 #include "utilrt/menus/menu_engine.h"
 
 namespace {
@@ -71,20 +70,12 @@ void finish() {
 
 } // namespace
 
-void zn_bind_main_library() {
-    ::gv_current = ut::gv_current;
-    ::gv_block_ptr = ut::gv_block_ptr;
-    ::gv_from_menu = ut::gv_from_menu;
-    std::snprintf(::path_search_list, sizeof ::path_search_list, "%s", ut::path_search_list.str().c_str());
-}
-
 void run_start_modules() {
     ut::start_up_common();
-    zn_bind_main_library();
-    zn_forms_start_up();
+    ut::lib_init();
     ut::mnu_init();
     ut::chs_init();
-    zn_manual_init();
+    ut::man_init();
     ut::sec_init();
     fch_data_path_hook = take_chooser_directory;
 }

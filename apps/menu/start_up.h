@@ -7,8 +7,3 @@ int run_main();
 
 // The utility runtime's modules in ZN's order.
 void run_start_modules();
-
-// Makes the main library's menu engine and services, on which ZN's menus
-// run, see ZN's shared block and search list. Stands in for the utility
-// runtime's one set of state until it has it.
-void zn_bind_main_library();

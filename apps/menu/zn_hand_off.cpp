@@ -65,9 +65,3 @@ void zn_note_batch_file(const std::string& dos_path) {
 void zn_clear_note() {
     if (uint8_t* block = block_file_start()) loop_note_clear(block);
 }
-
-std::string zn_find_program(const std::string& name, const std::string& list) {
-    char found[PATH_MAX_TEXT + 1] = {};
-    path_search_list_only(found, name.c_str(), list.c_str());
-    return found;
-}

@@ -1,6 +1,6 @@
 // What ZN leaves for the outer loop when it ends: the three command fields
 // of the shared block and the loop's note (platform/loop_area.h) in the
-// block file, and the search for a program to run.
+// block file.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,3 @@ void zn_note_batch_file(const std::string& dos_path);
 // Clears the note, so that an earlier run's never counts for this one.
 void zn_clear_note();
 
-// A program of the suite by name along the list (";"-separated DOS
-// directories), never in the current directory unless the list names it;
-// its full DOS path or an empty text. Stands in for the utility runtime's
-// file search, which looks in the current directory first.
-std::string zn_find_program(const std::string& name, const std::string& list);

@@ -80,7 +80,7 @@ TEST_F(ZnRun, AnAttributeFileThatCannotBeReadIsShownAndTheMenuComesUp) {
     run_options o;
     o.env = {"QK_FAULTS=read=1:30"};  // the first read of the run: the attribute file's
     EXPECT_EQ(run("<Dump alert><Enter><Dump menu>", o), 3);
-    EXPECT_TRUE(contains(screen("alert"), "Display Attributes Could Not Be Read: QKATTR.SET"));
+    EXPECT_TRUE(contains(screen("alert"), "Error Reading QKATTR.SET"));
     EXPECT_TRUE(contains(screen("menu"), "Family Members"));
     EXPECT_EQ(read_file(out_dir() + "/stdout"), "");
 }
