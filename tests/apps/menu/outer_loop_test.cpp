@@ -160,6 +160,34 @@ TEST_F(LoopRun, ADItemsCommandRunsInTheDataDirectoryAndZnComesBack) {
     EXPECT_EQ(attr_at("zn", 2, "back", 23, 6), "70") << "back on Make Marker";
 }
 
+// A value typed at a parameter-code prompt is one word of the command the
+// interpreter runs, whatever it holds: a D item's command and a W item's
+// batch line each run only their own command.
+TEST_F(LoopRun, AValueTypedForADOrWItemRunsNothingButTheItemsOwnCommand) {
+    mnu_encoded_item d = item(1, "Make File", 'D', "touch");
+    d.item.parameters = "\xA8@(File name)";
+    write_bytes(data_dir() + "/OFFICE.MEN",
+                menu_file({menu(1, 20, 5, 30, " Main ",
+                                {d, item(2, "Night File", 'W', "touch \xA8@(File name)"), item(3, "Quit", 'Q')})}));
+    const std::string typed = "x;<Char 32>echo<Char 32>INJECTED<Char 32><Char 62><Char 32>f";
+    const std::string made = data_dir() + "/x; echo INJECTED > f";
+    struct {
+        const char* item;
+        std::string keys;
+    } cases[] = {{"D", "<Enter><Dump prompt>" + typed + "<Enter>"},
+                 {"W", "<Down><Enter><Dump prompt>" + typed + "<Enter>"}};
+    for (const auto& c : cases) {
+        std::system(("rm -f '" + dir_ + "/zn.count' '" + made + "' '" + data_dir() + "/f'").c_str());
+        keys("zn", 1, c.keys);
+        keys("zn", 2, "<Esc>Y<Enter>");
+        EXPECT_EQ(run_program(loop_request()), 0) << c.item << read_file(dir_ + "/loop.err");
+        EXPECT_EQ(runs("zn"), 2) << c.item;
+        EXPECT_TRUE(exists(made)) << c.item << ": the item's own command ran, the value one word of it";
+        EXPECT_FALSE(exists(data_dir() + "/f")) << c.item << ": the typed text ran nothing";
+        EXPECT_TRUE(contains(dump("zn", 1, "prompt"), "File name")) << c.item;
+    }
+}
+
 TEST_F(LoopRun, ABatchFileChosenForACItemRunsWithItsParametersAsArguments) {
     write_file(data_dir() + "/NIGHT.BAT", "touch \"bat-ran-$1\"\n");
     keys("zn", 1, "<Up><Enter><Dump chooser><Enter><Dump parameters>X;touch<Char 32>injected<Enter>");

@@ -55,6 +55,36 @@ TEST_F(ZnPrograms, ABItemLeavesProgramTailAndRestartCommandAndEndsWith98Or99) {
     EXPECT_EQ(note().wanted_program, "KINREC");
 }
 
+TEST_F(ZnPrograms, AProgramIsLookedForAlongTheListThenInTheDataDirectoryNeverInTheCurrentOneFirst) {
+    write_menu("OFFICE.MEN", {menu(1, 20, 5, 30, " Main ", {item(1, "Family Members", 'B', "KINREC")})});
+    const std::string here = dir_ + "/here";  // the current directory, not the data directory
+    ::mkdir(here.c_str(), 0700);
+    struct {
+        const char* where;  // which directories hold a program of that name
+        bool on_list, in_data, in_current;
+        std::string expected;
+    } cases[] = {
+        {"everywhere", true, true, true, dos_form(dir_ + "/progs") + "\\KINREC"},
+        {"the data directory and the current one", false, true, true, dos_form(data_dir()) + "\\KINREC"},
+        {"the current directory only", false, false, true, "NOTFOUND.EXE"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [holds, path] : {std::pair{c.in_data, data_dir() + "/KINREC"}, std::pair{c.in_current, here + "/KINREC"}}) {
+            ::unlink(path.c_str());
+            if (holds) {
+                write_file(path, "#!/bin/sh\n");
+                ::chmod(path.c_str(), 0700);
+            }
+        }
+        run_options o = with_path();
+        o.directory = here;
+        // An empty entry of the list is no directory at all.
+        o.env = {"QKPATH=;" + std::string(c.on_list ? dos_form(dir_ + "/progs") : "")};
+        EXPECT_EQ(run("<Enter>", o), 99) << c.where;
+        EXPECT_EQ(handed_program(), c.expected) << c.where;
+    }
+}
+
 TEST_F(ZnPrograms, AnItemDirectoryThatCannotBeEnteredRunsNothing) {
     write_menu("OFFICE.MEN", {menu(1, 20, 5, 30, " Main ",
                                    {with(item(1, "Elsewhere", 'B', "KINREC"), "", 'N', "C:\\NO\\SUCH\\DIR")})});
