@@ -12,10 +12,11 @@ build:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts KINREC on ./sample-data (made on the first run) as a sample
-# operator; a second terminal running it works on the same files at once.
+# Starts the suite through the outer loop startzn and the menu program ZN
+# on ./sample-data (a sample practice, made on the first run); a second
+# terminal running it works on the same files at once.
 run: build
-	sh apps/entry/data/run-sample.sh $(BUILD) sample-data
+	sh apps/menu/data/run-sample.sh $(BUILD) sample-data
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
