@@ -5,7 +5,6 @@
 // loop reaches the running program and the block goes. Once in tmux.
 #include "tools/launcher/outer_loop.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -113,14 +112,7 @@ protected:
         const std::string c = read_file(dir_ + "/" + name + ".count");
         return c.empty() ? 0 : std::stoi(c);
     }
-    int blocks_left() const {
-        int n = 0;
-        if (DIR* d = opendir((dir_ + "/run/qkgv").c_str())) {
-            while (dirent* e = readdir(d)) n += std::strncmp(e->d_name, "gv-", 3) == 0;
-            closedir(d);
-        }
-        return n;
-    }
+    int blocks_left() const { return zn_test::blocks_left(dir_ + "/run"); }
 
     spawn_request loop_request(const std::vector<std::string>& extra_env = {}) {
         spawn_request r;
@@ -251,48 +243,34 @@ TEST_F(LoopRun, AnEndAskedOfTheLoopReachesTheProgramAndTheBlockGoes) {
     EXPECT_EQ(runs("zn"), 1) << "ZN is not started again";
 }
 
-// The suite in a real terminal (tmux): startzn runs in the pane from a
-// script that records the terminal modes before and after and its exit
-// code (in the background when the test needs its pid).
+// The suite in a real terminal (tmux): startzn runs in the pane (in the
+// background when the test needs its pid).
 class LoopTerminal : public LoopRun {
 protected:
     void TearDown() override {
-        if (started_) tmux("kill-server");
+        pane_.reset();
         LoopRun::TearDown();
     }
-    int tmux(const std::string& args) { return tmux_command(session_, args); }
-    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
-    bool until(const std::string& text) {
-        return wait_until([&] { return capture().find(text) != std::string::npos; }, 400,
-                          std::chrono::milliseconds(25));
-    }
-    bool ended() {
-        return wait_until([&] { return !read_file(dir_ + "/stty.after").empty(); }, 400,
-                          std::chrono::milliseconds(25));
-    }
-    void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
     // Starts the suite; true once the menu shows.
     bool start(bool background) {
-        session_ = "qk_zn_term_" + std::to_string(getpid());
-        std::string script = "stty -a > '" + dir_ + "/stty.before'\ncd '" + dir_ + "'\n";
-        script += "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
-                  dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 ZNSTN=T1 '" + STARTZN_PROGRAM + "' -- '" + dir_ +
-                  "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE' 2> '" + dir_ + "/stderr'";
-        script += background ? " &\necho $! > '" + dir_ + "/pid'\nwait $!\n" : "\n";
-        script += "echo $? > '" + dir_ + "/rc'\nstty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
-        write_file(dir_ + "/run.sh", script);
-        started_ = tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + dir_ + "/run.sh'") == 0;
-        return started_ && until("Family Members");
+        pane_ = std::make_unique<terminal_pane>(dir_);
+        const std::string command = "XDG_RUNTIME_DIR='" + dir_ + "/run' QKPATH='" + dos_form(dir_ + "/real") + ";" +
+                                    dos_form(KINREC_DATA_DIR) + "' QK_ESC_DELAY=300 ZNSTN=T1 '" + STARTZN_PROGRAM +
+                                    "' -- '" + dir_ + "/real/zn' '" + dos_form(data_dir()) + "\\OFFICE'";
+        return pane_->start("qk_zn_term", command, background) && until("Family Members");
     }
-    std::string session_;
-    bool started_ = false;
+    std::string capture() { return pane_->capture(); }
+    bool until(const std::string& text) { return pane_->until(text); }
+    bool ended() { return pane_->ended(); }
+    void keys(const std::string& keys) { pane_->keys(keys); }
+    std::unique_ptr<terminal_pane> pane_;
 };
 
 // As a person would use it: KINREC started from the menu and quit, the
 // menu back on its item, then quit.
 TEST_F(LoopTerminal, TheSuiteRunsThroughTheMenu) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(start(false)) << capture() << read_file(dir_ + "/stderr");
+    ASSERT_TRUE(start(false)) << capture() << pane_->stderr_text();
     keys("Enter");
     EXPECT_TRUE(until("KINREC")) << capture();
     keys("M-x");
@@ -310,8 +288,8 @@ TEST_F(LoopTerminal, TheSuiteRunsThroughTheMenu) {
     EXPECT_TRUE(until("Quit Program")) << capture();
     keys("Enter");
     EXPECT_TRUE(ended()) << capture();
-    EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
-    EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+    EXPECT_EQ(pane_->rc(), "0\n") << pane_->stderr_text();
+    EXPECT_EQ(pane_->modes("after"), pane_->modes("before"));
     EXPECT_EQ(blocks_left(), 0);
 }
 
@@ -319,16 +297,16 @@ TEST_F(LoopTerminal, TheSuiteRunsThroughTheMenu) {
 // was and removes the block.
 TEST_F(LoopTerminal, AnEndAskedOfTheLoopRestoresTheTerminal) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    ASSERT_TRUE(start(true)) << capture() << read_file(dir_ + "/stderr");
+    ASSERT_TRUE(start(true)) << capture() << pane_->stderr_text();
     keys("Enter");
     EXPECT_TRUE(until("KINREC")) << capture();
     EXPECT_EQ(blocks_left(), 1);
-    const std::string pid = read_file(dir_ + "/pid");
+    const std::string pid = pane_->pid();
     ASSERT_FALSE(pid.empty());
     ASSERT_EQ(::kill(std::stoi(pid), SIGTERM), 0);
     EXPECT_TRUE(ended()) << capture();
-    EXPECT_EQ(read_file(dir_ + "/rc"), "143\n");
-    EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
+    EXPECT_EQ(pane_->rc(), "143\n");
+    EXPECT_EQ(pane_->modes("after"), pane_->modes("before"));
     EXPECT_EQ(blocks_left(), 0);
 }
 
