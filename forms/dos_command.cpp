@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "forms/field_editor.h"
 #include "forms/message_boxes.h"
@@ -68,6 +69,19 @@ std::string dos_compose_command(char type, std::string* program, const std::stri
     if (type != 'D') text = *program + " " + text;
     *program = interpreter;
     return DOS_COMMAND_SWITCH + text;
+}
+
+std::string dos_command_word(const std::string& value) {
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::strchr("-_./:=,+@%", c) != nullptr;
+    });
+    if (plain) return value;
+    std::string word = "'";
+    for (char c : value) {
+        if (c == '\'') word += "'\\''";
+        else word += c;
+    }
+    return word + "'";
 }
 
 const char* dos_error_text(int code) {

@@ -32,6 +32,14 @@ using dos_ask_fn = std::string (*)(const char* title, const std::string& initial
 std::string dos_compose_command(char type, std::string* program, const std::string& parameters,
                                 dos_ask_fn ask, const std::string& interpreter);
 
+// A value put into a DOS command ('D' item) as one word of it, quoted for
+// the command interpreter (a POSIX shell, platform/command_interpreter.h),
+// so that whatever it holds it stays one argument and changes nothing of
+// what runs: 'a b; c' becomes "'a b; c'", a quote inside as '\''. Words of
+// plain characters (letters, digits, "-_./:=,+@%") stay as they are; an
+// empty value stays empty.
+std::string dos_command_word(const std::string& value);
+
 // The builder as the programs call it: asks through the value prompt and
 // takes the command interpreter of the platform (COMSPEC).
 void run_build_dos_command(std::string* tail, char type, std::string* program,

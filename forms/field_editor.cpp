@@ -439,22 +439,46 @@ struct editor {
 
 }  // namespace
 
+size_t fld_width(char type, const char* picture) {
+    char expanded[PIC_BUFFER];
+    pic_expand(expanded, picture);
+    if (type == 'N') return std::strlen(expanded);
+    size_t places = 0;
+    for (const char* p = expanded; *p; ++p)
+        if (pic_is_template(*p)) ++places;
+    return places;
+}
+
+namespace {
+
+// The value as read for a field of the picture: at most its width and one
+// more character, the place of its NUL, so that a value longer than the
+// field still shows as one that does not fit. Nothing past them is read,
+// whether or not a NUL ends the value there.
+std::string field_value(const char* value, char type, const char* picture) {
+    return std::string(value, strnlen(value, fld_width(type, picture) + 1));
+}
+
+}  // namespace
+
 void fld_display(int column, int row, const char* value, char type, const char* picture,
                  int first_column, int width, uint8_t attribute, win_record* window) {
+    const std::string held = field_value(value, type, picture);
     std::string text;
     if (has_blind(picture)) {
-        size_t n = std::strlen(value);
+        size_t n = std::min(held.size(), fld_width(type, picture));
         if (n > 0) {
             text = {CODE_ESCAPE, CODE_RUN, char(uint8_t(n > 255 ? 255 : n)), ' '};
         }
     } else if (pic_is_plain(type, picture)) {
-        size_t length = std::strlen(value);
+        // Shown as it is: no more than the field's own places.
+        size_t length = std::min(held.size(), fld_width(type, picture));
         size_t start = first_column > 1 ? size_t(first_column - 1) : 0;
         size_t count = width > 0 ? size_t(width) : length;
-        text = start < length ? std::string(value + start, std::min(count, length - start)) : "";
+        text = start < length ? held.substr(start, std::min(count, length - start)) : "";
     } else {
         char formatted[PIC_BUFFER];
-        text = fld_format(formatted, value, type, first_column, width, picture);
+        text = fld_format(formatted, held.c_str(), type, first_column, width, picture);
     }
     win_write(text.c_str(), resolve_attribute(attribute), column, row, window);
 }
@@ -462,7 +486,8 @@ void fld_display(int column, int row, const char* value, char type, const char* 
 int fld_edit(int column, int row, char* buffer, char type, const char* picture, int width,
              uint8_t attribute_after, win_record* window) {
     pic_blank_empty = false;
-    std::string entry = buffer;
+    const std::string entry = field_value(buffer, type, picture);
+    bool rewritten = false;
     fld_exit_key = 0;
     fld_display(column, row, buffer, type, picture, 0, width, cfg_attributes.edit, window);
 
@@ -484,7 +509,7 @@ int fld_edit(int column, int row, char* buffer, char type, const char* picture, 
         e.type = type;
         e.width = width;
         char formatted[PIC_BUFFER];
-        e.text = fld_format(formatted, buffer, type, 0, 0, picture);
+        e.text = fld_format(formatted, entry.c_str(), type, 0, 0, picture);
         // "ERR", or a text cut short, is edited over all the field's places.
         e.text.resize(e.picture.size(), ' ');
         e.set_shape();
@@ -513,6 +538,7 @@ int fld_edit(int column, int row, char* buffer, char type, const char* picture, 
             std::string shown = width ? e.text.substr(0, size_t(width)) : e.text;
             win_write(shown.c_str(), 0, e.column, e.row, &win_background);
         }
+        rewritten = true;
         uint8_t after = attribute_after == 0 ? fld_default_attr_after : attribute_after;
         fld_display(column, row, buffer, type, picture, 0, width, after, window);
         cur_control(CUR_SET_SHAPE, &saved);
@@ -523,6 +549,7 @@ int fld_edit(int column, int row, char* buffer, char type, const char* picture, 
     fld_went_back = fld_exit_key == KEY_UP;
     if (fld_exit_key == 0 || fld_exit_key == KEY_ENTER || fld_exit_key == KEY_DOWN) ++fld_counter;
     else if (fld_exit_key == KEY_UP && fld_counter > 1) --fld_counter;
-    fld_changed = entry != buffer;
+    // A field that was not edited is as it was, whatever it held.
+    fld_changed = rewritten && entry != buffer;
     return fld_changed ? 1 : 0;
 }

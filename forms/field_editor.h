@@ -18,6 +18,7 @@
 // Shift+Tab step it back (never below 1); other exit keys leave it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/charset.h"
@@ -66,6 +67,12 @@ struct fld_key_rules {
 };
 extern const fld_key_rules fld_standard_keys;  // fld_exit_keys, Tab ends the edit
 extern const fld_key_rules* fld_key_rules_in_use;
+
+// The characters a field of the picture holds: one per template place, or
+// for a number ("N") the picture's whole width. A value is read no further
+// than that and the place of its NUL, so a field whose NUL is missing (a
+// damaged record) is never read past its end.
+size_t fld_width(char type, const char* picture);
 
 // Shows a field once, without editing: blind pictures as blanks, plain
 // pictures as the value itself, others through fld_format. Attribute 0 is

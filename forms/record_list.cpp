@@ -15,6 +15,7 @@
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
 #include "forms/attribute_file.h"
+#include "forms/field_editor.h"
 #include "forms/pictures.h"
 
 void (*brw_read_hook)(int16_t file) = nullptr;
@@ -531,8 +532,13 @@ char* brw_format_line(char* text, const fld_table* table) {
         const fld_descriptor& field = table->fields[i];
         if (field.type == FLD_TYPE_MEMO || field.access_level > level) continue;
         char formatted[PIC_BUFFER * 2] = {};
-        fld_format(formatted, field.value != nullptr ? field.value : "", field.type, 1, 0,
-                   field.picture != nullptr ? field.picture : "");
+        const char* picture = field.picture != nullptr ? field.picture : "";
+        // The field's own characters only: a record whose field lacks its
+        // NUL is not read past the field.
+        const std::string value = field.value != nullptr
+                                      ? std::string(field.value, strnlen(field.value, fld_width(field.type, picture)))
+                                      : std::string();
+        fld_format(formatted, value.c_str(), field.type, 1, 0, picture);
         size_t length = std::strlen(formatted);
         if (total + length > FULL) length = FULL - total;
         line += separator;

@@ -9,8 +9,9 @@
 //
 // A store reads the file, puts the block over its old copy (or after the
 // last block when there is none), writes the whole file under a scratch
-// name and renames it over the old one, so the file is always whole. A
-// store that fails is reported through exe_report_hook, never silent.
+// name, made new (never through a link or another's file), and renames it
+// over the old one, so the file is always whole. A store that fails is
+// reported through exe_report_hook, never silent.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,10 @@ constexpr char EXE_SCRATCH_EXTENSION[] = ".$$$";
 constexpr size_t EXE_SETTINGS_FILE_MAX = 65536;  // a longer file is refused
 constexpr int EXE_BUSY_WAIT_MS = 2000;           // another station storing
 constexpr size_t EXE_SETTINGS_PATH_MAX = 80;
+// A settings file may hold the master password: it is never readable or
+// writable beyond its owner and group, and a store keeps the old file's
+// group and mode within that.
+constexpr uint16_t EXE_SETTINGS_MODE_MAX = 0660;
 constexpr char EXE_STORE_FAILED_TEXT[] = "Settings Not Saved In ";
 constexpr size_t EXE_REPORT_WIDTH = 76;          // characters of the alert
 

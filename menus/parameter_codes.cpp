@@ -7,6 +7,7 @@
 #include "base/keyboard.h"
 #include "base/strings.h"
 #include "base/video.h"
+#include "forms/dos_command.h"
 #include "forms/field_editor.h"
 #include "forms/file_chooser.h"
 #include "forms/message_boxes.h"
@@ -55,7 +56,7 @@ bool ask(std::string& value, Fn fn, Args... args) {
     return ok != 0;
 }
 
-bool expand(std::string& text);
+bool expand(std::string& text, run_value_form form = RUN_VALUES_AS_THEY_ARE);
 
 // The argument of the code at p, itself expanded; false when one of its own
 // codes was abandoned.
@@ -121,9 +122,25 @@ bool code_value(std::string& text, size_t p, std::string& value) {
     }
 }
 
+// The value as it goes into the text, in at most room characters. As a
+// word, a value too long for the room loses characters before it is
+// quoted, never a closing quote.
+std::string inserted(std::string value, size_t room, run_value_form form) {
+    if (form == RUN_VALUES_AS_THEY_ARE) {
+        if (value.size() > room) value.resize(room);
+        return value;
+    }
+    std::string word = dos_command_word(value);
+    while (word.size() > room && !value.empty()) {
+        value.pop_back();
+        word = dos_command_word(value);
+    }
+    return word.size() > room ? std::string() : word;
+}
+
 // Expands the codes of text from left to right. Each value takes the place
 // of its code and the scan resumes after it, so no value is expanded.
-bool expand(std::string& text) {
+bool expand(std::string& text, run_value_form form) {
     size_t from = 0;
     for (;;) {
         size_t p = text.find(RUN_CODE_INTRODUCER, from);
@@ -132,9 +149,7 @@ bool expand(std::string& text) {
         bool ok = code_value(text, p, value);
         if (value.size() > RUN_VALUE_MAX) value.resize(RUN_VALUE_MAX);
         size_t rest = text.size() - 2;
-        if (rest + value.size() > RUN_COMMAND_MAX) {
-            value.resize(rest < RUN_COMMAND_MAX ? RUN_COMMAND_MAX - rest : 0);
-        }
+        value = inserted(value, rest < RUN_COMMAND_MAX ? RUN_COMMAND_MAX - rest : 0, form);
         text.replace(p, 2, value);
         if (!ok) return false;
         from = p + value.size();
@@ -195,11 +210,11 @@ run_macro_services run_macro_hooks = {
 
 char run_file_mask[RUN_FILE_MASK_MAX + 1] = "";
 
-int run_expand_macros(char* text, size_t text_size) {
+int run_expand_macros(char* text, size_t text_size, run_value_form form) {
     if (text == nullptr || text_size == 0) return 1;
     std::string work(text, strnlen(text, text_size - 1));
     if (work.size() > RUN_COMMAND_MAX) work.resize(RUN_COMMAND_MAX);
-    bool ok = expand(work);
+    bool ok = expand(work, form);
     copy_out(text, text_size, work);
     return ok ? 1 : 0;
 }

@@ -55,10 +55,21 @@ extern run_macro_services run_macro_hooks;
 // The remembered file mask of the 'D' code (at most RUN_FILE_MASK_MAX).
 extern char run_file_mask[RUN_FILE_MASK_MAX + 1];
 
+// How inserted values stand in the text. A DOS command (an item of type
+// 'D') is run by the command interpreter, which would read a typed "x; rm
+// f" as two commands: there each value goes in as one quoted word
+// (dos_command_word), so no typed, chosen or other value changes what runs.
+// Codes inside a code's own arguments (prompt titles, lists) always expand
+// as they are.
+enum run_value_form : uint8_t {
+    RUN_VALUES_AS_THEY_ARE,  // parameters of a program: its own arguments
+    RUN_VALUES_AS_WORDS,     // a DOS command: each value one quoted word
+};
+
 // Expands every code of text (NUL-ended, in a buffer of text_size bytes) in
 // place. Returns 1, or 0 when the operator abandoned a prompt, a list or a
 // file choice: the caller then runs nothing.
-int run_expand_macros(char* text, size_t text_size);
+int run_expand_macros(char* text, size_t text_size, run_value_form form = RUN_VALUES_AS_THEY_ARE);
 
 // Takes the parenthesised argument that follows the code letter of the code
 // at position p (the A8h byte) out of text: out receives what stood between

@@ -254,6 +254,8 @@ uint16_t open_descriptor(const std::string& path, bool reads, bool writes, int e
         *fd_writable = writes;
     }
     if (fd < 0) {
+        // A symbolic link where a file is to be made is never followed.
+        if (errno == ELOOP && (extra_flags & O_NOFOLLOW) != 0) return DOS_EACCESS;
         return dos_error_from_errno(errno);
     }
     struct stat st {};
@@ -286,9 +288,16 @@ uint16_t open_named_device(dos_device_id id, int16_t* handle) {
     return DOS_OK;
 }
 
-} // namespace
+// The mode of a file the suite makes: read and write for the owner and the
+// practice's group (the data directory's group where it is setgid), never
+// for others; the umask may take more away.
+mode_t new_file_mode(uint16_t attributes) { return (attributes & DOS_ATTR_READ_ONLY) ? 0440 : 0660; }
 
-uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+// Makes a new file, or with truncate_existing opens the one at the name to
+// be cut. A symbolic link at the name is refused, never followed, and a new
+// file is made with O_EXCL, so nothing planted between a look and the make
+// is written through.
+uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existing, int16_t* handle) {
     if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
         return open_named_device(id, handle);
     }
@@ -297,17 +306,25 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
     if (rc != DOS_OK) {
         return rc;
     }
-    mode_t mode = (attributes & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
     int fd = -1;
     bool writable = false;
-    rc = open_descriptor(parsed.linux_path, true, true, O_CREAT, mode, &fd, &writable);
+    bool existed = false;
+    // A file removed between the two opens is made after all (one more try).
+    for (int tries = 0; tries < 2; ++tries) {
+        rc = open_descriptor(parsed.linux_path, true, true, O_CREAT | O_EXCL | O_NOFOLLOW,
+                             new_file_mode(attributes), &fd, &writable);
+        existed = rc == DOS_EEXISTS;
+        if (!existed || !truncate_existing) break;
+        rc = open_descriptor(parsed.linux_path, true, true, O_NOFOLLOW, 0, &fd, &writable);
+        if (rc != DOS_ENOFILE) break;
+    }
     if (rc != DOS_OK) {
-        return device_failure(rc, parsed.drive, true);
+        return rc == DOS_EEXISTS ? rc : device_failure(rc, parsed.drive, true);
     }
     // Compatibility mode, read/write. The file is cut only once the share
     // check passed: another station's open file is never truncated.
     rc = claim_share(fd, true, true, true, true, writable);
-    if (rc == DOS_OK && ftruncate(fd, 0) != 0) {
+    if (rc == DOS_OK && existed && ftruncate(fd, 0) != 0) {
         rc = device_failure(dos_error_from_errno(errno), parsed.drive, true);
     }
     if (rc != DOS_OK) {
@@ -315,6 +332,40 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
         return rc;
     }
     return install(fd, true, true, parsed.drive, handle);
+}
+
+} // namespace
+
+uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+    return create_file(path, attributes, true, handle);
+}
+
+uint16_t dos_create_new(const char* path, uint16_t attributes, int16_t* handle) {
+    return create_file(path, attributes, false, handle);
+}
+
+uint16_t dos_copy_permissions(int16_t handle, const char* model, uint16_t widest) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    dos_parsed_path parsed;
+    if (e->fd < 0 || e->device || resolve_file(model, &parsed) != DOS_OK) {
+        return DOS_OK;
+    }
+    struct stat st {};
+    if (lstat(parsed.linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return DOS_OK; // no old file: the new one keeps the mode it was made with
+    }
+    // The group first: a change of group may clear set-id bits. A group
+    // this user is not in cannot be given; the new file then keeps its own.
+    if (fchown(e->fd, static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
+        return dos_error_from_errno(errno);
+    }
+    if (fchmod(e->fd, st.st_mode & widest & 0777) != 0) {
+        return dos_error_from_errno(errno);
+    }
+    return DOS_OK;
 }
 
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {

@@ -27,7 +27,18 @@ enum dos_seek_origin : uint8_t { DOS_SEEK_SET = 0, DOS_SEEK_CUR = 1, DOS_SEEK_EN
 constexpr int16_t DOS_MAX_HANDLES = 255;
 
 // 3Ch: creates (or truncates) the file, open read/write in compatibility mode.
+// A new file is made with O_EXCL and mode 0660 (0440 read-only) less the
+// umask: the owner and the practice's group, never others. A symbolic link
+// at the name is never followed (DOS_EACCESS); an existing file keeps its
+// mode and is cut only once the share check passed.
 uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle);
+// 5Bh: as dos_create, but only a new file: DOS_EEXISTS when the name is
+// taken (by a file, a directory or a link). For scratch files.
+uint16_t dos_create_new(const char* path, uint16_t attributes, int16_t* handle);
+// Gives the file of handle the group and permission bits of the regular
+// file at model (a file about to be replaced by it), no wider than widest
+// (Linux permission bits, e.g. 0660). Nothing when model is not there.
+uint16_t dos_copy_permissions(int16_t handle, const char* model, uint16_t widest);
 // 3Dh: opens an existing file with the open mode byte above.
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle);
 // 3Eh

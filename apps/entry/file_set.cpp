@@ -65,12 +65,20 @@ void app_field_setup() {
     app_field_table = {APP_RECORD_LENGTH, APP_FIELD_COUNT, app_fields};
 }
 
+namespace {
+
+size_t input_places(const fld_descriptor& field) {
+    char expanded[PIC_BUFFER];
+    pic_expand(expanded, field.picture);
+    return pic_input_positions(expanded, field.type);
+}
+
+}  // namespace
+
 void app_clear_record() {
     std::memset(app_record, 0, sizeof app_record);
     for (fld_descriptor& field : app_fields) {
-        char expanded[PIC_BUFFER];
-        pic_expand(expanded, field.picture);
-        size_t places = pic_input_positions(expanded, field.type);
+        size_t places = input_places(field);
         if (field.type == FLD_TYPE_NUMBER) {
             std::memset(field.value, ' ', places);
             if (places > 0) field.value[places - 1] = '0';
@@ -79,6 +87,10 @@ void app_clear_record() {
         }
         field.value[places] = '\0';
     }
+}
+
+void app_end_fields() {
+    for (fld_descriptor& field : app_fields) field.value[input_places(field)] = '\0';
 }
 
 // --- Open and close -------------------------------------------------------------

@@ -102,6 +102,10 @@ void app_field_setup();
 // Each 'C' field blanks to its picture's input length, each 'N' field zero;
 // the status word 0.
 void app_clear_record();
+// Puts each field's NUL in its place after a record was read into the
+// buffer: a damaged record whose field lacks it then holds the field's own
+// characters, and nothing reads past the field (or the buffer).
+void app_end_fields();
 
 // --- Per-file state -----------------------------------------------------------
 

@@ -336,6 +336,9 @@ void app_cycle_layout() {
 }
 
 void app_main_loop() {
+    // Alt-X ends a field's edit as the other exit keys do, in every field
+    // and prompt of the program, as it ends the program from the menu.
+    set_add(&fld_exit_keys, KEY_ALT_X);
     app_quit = false;
     app_menus = mnu_context{};
     app_menus.path = app_program.menu_file;

@@ -40,8 +40,28 @@ void message(const char* title, const char* text, int beep_kind) {
     msg_show(title, text, APP_MESSAGE_SECONDS);
 }
 
-// Reads record n into the buffer.
-void load(int32_t n) { rec_get(data(), n, app_record); }
+// Reads record n into the buffer, each field ended at its width.
+void load(int32_t n) {
+    rec_get(data(), n, app_record);
+    app_end_fields();
+}
+
+// A record in the buffer that stands in the file: live, or read around
+// another station's lock. A freed record has no key of its own.
+bool buffer_is_live() {
+    const int32_t status = app_status_word();
+    return status == ENG_LIVE || status == ENG_READ_AROUND;
+}
+
+// Reads the record the last index step found (the current one); false when
+// none could be read: the file holds no records any more, or the entry
+// leads to a record that is no longer live (deleted since, or an index that
+// does not match its file).
+bool read_found_record() {
+    state().present = true;
+    app_read_current(FILE_1);
+    return state().present && buffer_is_live();
+}
 
 // The record is locked by this station: it must still be live and its key
 // must still lead to it; another station may have deleted it (and perhaps
@@ -125,6 +145,7 @@ bool app_has_records(int file) {
 void app_read_current(int16_t file) {
     if (eng_ok && app_current[file] > 0 && rec_used_count(app_state[file].data) > 0) {
         rec_get(app_state[file].data, app_current[file], app_record);
+        app_end_fields();
     } else {
         app_clear_record();
         app_state[file].present = false;
@@ -181,7 +202,7 @@ void app_check_position(int32_t record) {
     load(record);
     char key[APP_KEY_BUFFER];
     app_build_key(key, FILE_1, 1);
-    if (!app_find_record(key, record)) {
+    if (!buffer_is_live() || !app_find_record(key, record)) {
         message(APP_TEXT_ERROR, APP_TEXT_MISMATCH, 1);
         app_go_first();
         return;
@@ -286,8 +307,10 @@ void app_go_last() {
         return;
     }
     current() = number;
-    load(number);
-    state().present = true;
+    if (!read_found_record()) {
+        app_check_position(number);
+        return;
+    }
     app_position_page();
     app_show_page();
 }
@@ -309,7 +332,10 @@ void app_step_record(char direction) {
         return;
     }
     current() = number;
-    load(number);
+    if (!read_found_record()) {
+        app_check_position(number);
+        return;
+    }
     if (direction == 'N') {
         if (++state().row > rows()) app_position_page();
     } else if (--state().row < 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +129,25 @@ TEST_F(AttributeFileOnDisk, WriteThenRead) {
     EXPECT_EQ(cfg_attributes.inactive, 0x17);
     EXPECT_EQ(cfg_attributes.edit, 0x4F);
     EXPECT_EQ(vid_snow, 1);
+}
+
+TEST_F(AttributeFileOnDisk, ARewriteKeepsTheModeAndNeverFollowsALink) {
+    std::ofstream(root + "/QKATTR.SET") << "AV=112\n";
+    ASSERT_EQ(chmod((root + "/QKATTR.SET").c_str(), 0644), 0);
+    ASSERT_TRUE(cfg_write_attributes("QKATTR.SET"));
+    struct stat st {};
+    ASSERT_EQ(stat((root + "/QKATTR.SET").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "the practice's choice of mode stays";
+
+    // A link at the name, to a file elsewhere: refused, the file untouched.
+    const std::string victim = root + "/elsewhere";
+    std::ofstream(victim) << "precious";
+    std::filesystem::remove(root + "/QKATTR.SET");
+    std::filesystem::create_symlink(victim, root + "/QKATTR.SET");
+    keys("x");
+    EXPECT_FALSE(cfg_write_attributes("QKATTR.SET"));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }
 
 TEST_F(AttributeFileOnDisk, MissingFileKeepsDefaults) {

@@ -25,6 +25,25 @@ const char SHELL[] = "/bin/sh";
 
 }  // namespace
 
+TEST(DosCommand, AValueIsOneWordOfTheCommand) {
+    const struct {
+        const char* value;
+        const char* word;
+    } cases[] = {
+        {"REPORT.TXT", "REPORT.TXT"},
+        {"-K", "-K"},
+        {"a=b,c+d@e%f:g/h_i", "a=b,c+d@e%f:g/h_i"},
+        {"", ""},
+        {"two words", "'two words'"},
+        {"x; echo INJECTED > f", "'x; echo INJECTED > f'"},
+        {"$HOME `id` $(id) *", "'$HOME `id` $(id) *'"},
+        {"C:\\DATA\\A.TXT", "'C:\\DATA\\A.TXT'"},
+        {"it's", "'it'\\''s'"},
+        {"\xA8\x82", "'\xA8\x82'"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dos_command_word(c.value), c.word) << c.value;
+}
+
 TEST(DosCommand, ComposesProgramAndTail) {
     struct fixture {
         char type;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "edit_screen_fixture.h"
 
@@ -189,6 +190,50 @@ TEST_F(FieldEditor, MismatchEndsAtOnce) {
     EXPECT_EQ(reads(), 0);
     EXPECT_FALSE(pic_last_mismatch);
     EXPECT_STREQ(buffer, "1231");
+}
+
+// A damaged record whose fields lack their NULs: each field is read no
+// further than its own width and the place of its NUL.
+TEST_F(FieldEditor, AFieldWithoutItsNulIsNotReadPastItsWidth) {
+    // Two fields of 10 and 5 places, each NUL place taken, then more bytes.
+    char record[40];
+    std::memcpy(record, "ABCDEFGHIJ#LMNOP#RSTUVWXYZabcdefghijklm", sizeof record);
+    struct display_case {
+        const char* picture;
+        const char* shown;  // from column 5
+    } cases[] = {
+        {"10S", "ABCDEFGHIJ|"},  // shown as it is: its ten places only
+        {"10X", "ABCDEFGHIJ|"},
+        {"10B", "          |"},  // blind: as many blanks as places, no more
+    };
+    for (const display_case& c : cases) {
+        vid_fill_cells(80 * 25, ' ', 0x07, screen.data());
+        win_write("|", 0x07, 15, 3, nullptr);
+        fld_display(5, 3, record, 'C', c.picture, 0, 0, 0x70, nullptr);
+        EXPECT_EQ(text(5, 3, 11), c.shown) << c.picture;
+    }
+    fld_display(5, 4, record + 11, 'C', "##/##/#", 0, 0, 0x70, nullptr);
+    EXPECT_EQ(text(5, 4, 8), "LM/NO/P ");
+
+    // Edited: the field's places, stored with their NUL in its place.
+    keys("<End>Z<Enter>");
+    fld_edit(5, 5, record, 'C', "10X", 0, 0, nullptr);
+    EXPECT_EQ(std::string(record, 11), std::string("ABCDEFGHIZ\0", 11));
+    EXPECT_EQ(std::string(record + 11, 6), "LMNOP#") << "the next field untouched";
+
+    // A field allocated to its exact size (a sanitizer sees any read past it).
+    std::vector<char> exact(6, 'Q');
+    fld_display(5, 6, exact.data(), 'C', "5U", 0, 0, 0x70, nullptr);
+    EXPECT_EQ(text(5, 6, 6), "QQQQQ ");
+    keys("<Enter>");
+    fld_edit(5, 6, exact.data(), 'C', "5U", 0, 0, nullptr);
+    EXPECT_EQ(std::string(exact.data(), 6), std::string("QQQQQ\0", 6));
+    // A number whose NUL place is taken does not survive its picture: "ERR",
+    // edited as any such value, and stored to the picture's width.
+    std::vector<char> number = {'9', '9', '9', '.', '9', '9'};
+    keys("<Enter>");
+    fld_edit(5, 7, number.data(), 'N', "###.#", 0, 0, nullptr);
+    EXPECT_EQ(number[5], '\0');
 }
 
 TEST_F(FieldEditor, AutoExitOff) {

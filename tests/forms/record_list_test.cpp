@@ -1,5 +1,7 @@
 #include "tests/forms/record_list_fixture.h"
 
+#include "forms/pictures.h"
+
 TEST_F(RecordList, PlacementIsClampedToTheScreen) {
     fill(30);
     const struct {
@@ -183,6 +185,26 @@ TEST(RecordListLine, SummaryLineCutsAt255AndHidesWhatTheOperatorMayNotSee) {
         EXPECT_EQ(std::string(text), k.expected) << int(k.level);
         EXPECT_LE(std::strlen(text), 255u);
     }
+    gv_current = nullptr;
+}
+
+TEST(RecordListLine, ARecordWhoseFieldsLackTheirNulsShowsEachFieldsOwnCharacters) {
+    uint8_t block[GV_BLOCK_SIZE] = {};
+    gv_init_block(block, "KINREC");
+    gv_current = block + GV_HEADER_SIZE;
+    const bool skip = pic_skip_check;
+    auto* notice = pic_mismatch_notice;
+    pic_skip_check = false;  // a value longer than its picture would not show at all
+    pic_mismatch_notice = nullptr;
+    char record[24];
+    std::memcpy(record, "ABCDEFGHIJ#123199#XYZXYZ", sizeof record);
+    fld_descriptor fields[] = {{'C', 0, "10S", record, "NAME"}, {'C', 0, "##/##/##", record + 11, "DATE"}};
+    const fld_table table{24, 2, fields};
+    char text[BRW_TEXT_SIZE];
+    brw_format_line(text, &table);
+    EXPECT_EQ(std::string(text), " \xB3 ABCDEFGHIJ \xB3 12/31/99");
+    pic_skip_check = skip;
+    pic_mismatch_notice = notice;
     gv_current = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "base/shared_block.h"
 #include "forms/settings_block.h"
+#include "platform/dos_file.h"
 #include "tests/platform/dos_test_dir.h"
 
 namespace {
@@ -95,6 +97,56 @@ TEST_F(SettingsFile, FailedStoresSayWhy) {
     EXPECT_FALSE(std::filesystem::exists(root + "/KINREC.$$$"));
     // A block without a marker of at least two characters is refused.
     EXPECT_EQ(store(std::string("\0abc", 4)), DOS_EDATA);
+}
+
+TEST_F(SettingsFile, AStoreNeverWritesThroughALinkAndKeepsTheFileToItsGroup) {
+    // A link planted at the scratch name, to a file outside: the store
+    // neither writes through it nor renames it over the settings file.
+    scratch_dir outside{"qk-outside"};
+    ASSERT_FALSE(outside.path.empty());
+    const std::string victim = outside.path + "/victim";
+    std::ofstream(victim) << "precious";
+    ASSERT_EQ(symlink(victim.c_str(), (root + "/KINREC.$$$").c_str()), 0);
+    const mode_t saved_mask = umask(0);
+    ASSERT_EQ(store(settings_bytes(1, 300)), 0);
+    struct stat st {};
+    ASSERT_EQ(lstat((root + "/KINREC.CFG").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the settings file is a file of its own, not the planted link";
+    EXPECT_EQ(st.st_mode & 07777, 0660u) << "a new settings file: owner and group only";
+    EXPECT_EQ(read_linux("KINREC.CFG"), settings_bytes(1, 300));
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    EXPECT_FALSE(std::filesystem::exists(root + "/KINREC.$$$"));
+
+    // A rewrite keeps the old file's mode, and never lets it be wider than
+    // the owner's and the group's: the file may hold the master password.
+    struct mode_case {
+        mode_t old_mode;
+        mode_t mode;
+    } cases[] = {{0640, 0640}, {0600, 0600}, {0666, 0660}, {0644, 0640}};
+    int16_t delay = 1;
+    for (const mode_case& c : cases) {
+        ASSERT_EQ(chmod((root + "/KINREC.CFG").c_str(), c.old_mode), 0);
+        ASSERT_EQ(store(settings_bytes(1, ++delay)), 0);
+        ASSERT_EQ(stat((root + "/KINREC.CFG").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << std::oct << c.old_mode;
+    }
+    umask(saved_mask);
+}
+
+TEST_F(SettingsFile, AScratchFileLeftByAStoreThatDiedIsMadeAnew) {
+    touch("KINREC.$$$", "half a store");
+    ASSERT_EQ(store(settings_bytes(2, 45)), 0);
+    EXPECT_EQ(read_linux("KINREC.CFG"), settings_bytes(2, 45));
+    EXPECT_FALSE(std::filesystem::exists(root + "/KINREC.$$$"));
+    // One another station holds is its store in progress: waited for, then given up.
+    touch("KINREC.$$$", "");
+    int16_t held = -1;
+    ASSERT_EQ(dos_open("D:\\KINREC.$$$", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL, &held), 0);
+    EXPECT_EQ(store(settings_bytes(3, 60)), DOS_EACCESS);
+    EXPECT_EQ(read_linux("KINREC.CFG"), settings_bytes(2, 45));
+    EXPECT_TRUE(std::filesystem::exists(root + "/KINREC.$$$")) << "another's scratch file is left alone";
+    dos_close(held);
 }
 
 // The running program's own settings file, beside its program file.

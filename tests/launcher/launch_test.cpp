@@ -228,6 +228,26 @@ TEST_F(LaunchRun, AnEndAskedOfTheLauncherReachesTheProgramAndTheBlockGoes) {
     EXPECT_EQ(blocks_left(), 0);
 }
 
+TEST_F(LaunchRun, WithoutARuntimeDirectoryTheBlockLivesInADirectoryOfItsOwn) {
+    // The name a block directory had before, made first by "another user".
+    const std::string temp = scratch.path + "/tmp";
+    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+    const std::string taken = temp + "/qkgv-" + std::to_string(geteuid());
+    ASSERT_EQ(mkdir(taken.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+    const int code = run_program({{QK_LAUNCH, "-o", "ANN", QK_BLOCK_PROBE},
+                                  {"TMPDIR=" + temp, "PATH=/usr/bin:/bin"},
+                                  scratch.path + "/out",
+                                  scratch.path + "/err",
+                                  "",
+                                  0600});
+    EXPECT_EQ(code, 0) << err();
+    EXPECT_NE(out().find("operator=ANN\n"), std::string::npos) << out();
+    int left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp)) left += e.path() != taken ? 1 : 0;
+    EXPECT_EQ(left, 0) << "the block's directory goes with it";
+}
+
 TEST_F(LaunchRun, NothingIsLeftWhenTheProgramCannotStart) {
     EXPECT_EQ(run({"NO_SUCH_PROGRAM_HERE"}), 127);
     EXPECT_NE(err().find("not found"), std::string::npos) << err();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "forms/dos_command.h"
+#include "platform/command_interpreter.h"
+#include "tests/platform/dos_test_dir.h"
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <deque>
 #include <map>
 #include <string>
@@ -65,14 +71,15 @@ protected:
         current = nullptr;
     }
     // Expands text (with '^' standing for the byte A8h); returns the result.
-    std::string expand(const std::string& text, int* ok = nullptr) {
+    std::string expand(const std::string& text, int* ok = nullptr,
+                       run_value_form form = RUN_VALUES_AS_THEY_ARE) {
         std::string t = text;
         for (char& c : t) {
             if (c == '^') c = '\xA8';
         }
         char buffer[RUN_COMMAND_MAX + 1];
         std::snprintf(buffer, sizeof buffer, "%s", t.c_str());
-        int r = run_expand_macros(buffer, sizeof buffer);
+        int r = run_expand_macros(buffer, sizeof buffer, form);
         if (ok) *ok = r;
         std::string out = buffer;
         for (char& c : out) {
@@ -175,6 +182,65 @@ TEST_F(ParameterCodes, ValuesAndTextAreCapped) {
     s_.env = {{"LO", "123456789"}};
     EXPECT_EQ(run_expand_macros(small, sizeof small), 1);
     EXPECT_STREQ(small, "12345");
+}
+
+// In a DOS command every value is one quoted word: what the operator types
+// or chooses can never become a command of its own.
+TEST_F(ParameterCodes, InADosCommandEveryValueIsOneWord) {
+    const code_case cases[] = {
+        {"echo ^@(Name)", {"x; echo INJECTED > f"}, "echo 'x; echo INJECTED > f'", 1, {"@Name"}},
+        {"grep ^@(Text) a", {"it's $(id) `id`"}, "grep 'it'\\''s $(id) `id`' a", 1, {"@Text"}},
+        {"type ^C(A.TXT|B C.TXT)", {"B C.TXT"}, "type 'B C.TXT'", 1, {"CA.TXT|B C.TXT/"}},
+        {"print ^D(*.TXT)", {"C:\\A.TXT"}, "print 'C:\\A.TXT'", 1, {"DF*.TXT"}},
+        {"cd ^E(DIR) && ls", {}, "cd '/a b;c' && ls", 1, {}},
+        // Plain words stay as they are, switches too; an empty value adds no word.
+        {"run ^@(N) ^K^E(UNSET)x", {"42"}, "run 42 -Kx", 1, {"@N"}},
+        // A code inside a prompt's title is shown as it is, not quoted.
+        {"echo ^@(Dir ^E(DIR))", {"ok"}, "echo ok", 1, {"@Dir /a b;c"}},
+        {"echo ^@(Name)", {"\x1B"}, "echo ", 0, {"@Name"}},
+    };
+    for (const code_case& c : cases) {
+        s_ = script{};
+        s_.env = {{"DIR", "/a b;c"}};
+        s_.standard_keyboard = true;
+        s_.answers.assign(c.answers.begin(), c.answers.end());
+        int ok = -1;
+        EXPECT_EQ(expand(c.text, &ok, RUN_VALUES_AS_WORDS), c.expected) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(s_.asked, c.asked) << c.text;
+    }
+    // A value cut at the end of the text is cut before it is quoted: the
+    // quote that closes it is always there.
+    s_ = script{};
+    s_.answers = {std::string(RUN_VALUE_MAX, '\'')};
+    const std::string text = std::string(200, 'c') + " ^@(Q)";
+    const std::string result = expand(text, nullptr, RUN_VALUES_AS_WORDS);
+    EXPECT_LE(result.size(), RUN_COMMAND_MAX);
+    const std::string word = result.substr(201);
+    ASSERT_GE(word.size(), 2u);
+    EXPECT_EQ(word.front(), '\'');
+    EXPECT_EQ(word.back(), '\'');
+    EXPECT_EQ(word.size() % 4, 2u) << "whole quoted quotes only: " << word;
+}
+
+// A D item with a hostile typed value, run as the command interpreter runs it.
+TEST_F(ParameterCodes, ATypedValueNeverChangesWhatADosCommandRuns) {
+    scratch_dir scratch{"qk-dcmd"};
+    ASSERT_FALSE(scratch.path.empty());
+    const std::string dir = scratch.path;
+    const std::string injected = dir + "/INJECTED";
+    s_.answers = {"x; echo INJECTED > " + injected};
+    std::string parameters = expand("^@(Name) > " + dir + "/out", nullptr, RUN_VALUES_AS_WORDS);
+    std::string program = "echo";
+    const std::string tail = dos_compose_command('D', &program, parameters, nullptr, cmd_interpreter());
+    std::vector<std::string> argv;
+    ASSERT_TRUE(cmd_arguments(program, tail, true, &argv));
+    int code = -1;
+    ASSERT_EQ(cmd_run(argv, &code), 0);
+    EXPECT_EQ(code, 0);
+    std::ifstream out(dir + "/out");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out), {}), "x; echo INJECTED > " + injected + "\n");
+    EXPECT_FALSE(std::filesystem::exists(injected)) << "the typed command never ran";
 }
 
 TEST_F(ParameterCodes, FileMaskIsRemembered) {

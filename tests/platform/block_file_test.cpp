@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/block_file.h"
 #include "tests/platform/dos_test_dir.h"
@@ -96,6 +99,76 @@ TEST_F(BlockFile, EveryRejectionCountsAsNoBlock) {
     uint8_t* block = nullptr;
     EXPECT_EQ(block_file_create(&value, &block), DOS_EACCESS);
     EXPECT_EQ(block_file_attach(value), nullptr);
+}
+
+// Without XDG_RUNTIME_DIR each block has a private directory of its own in
+// the temporary directory, which no other user can have made first.
+class BlockFileWithoutRuntimeDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(scratch.path.empty());
+        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+            const char* old = std::getenv(name);
+            saved.push_back({name, old != nullptr, old != nullptr ? old : ""});
+        }
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", scratch.path.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, had, value] : saved) {
+            if (had) setenv(name.c_str(), value.c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+    int entries() {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(scratch.path)) n += e.exists() ? 1 : 0;
+        return n;
+    }
+    scratch_dir scratch{"qk-tmp"};
+    std::vector<std::tuple<std::string, bool, std::string>> saved;
+};
+
+TEST_F(BlockFileWithoutRuntimeDir, EachBlockHasAPrivateDirectoryFoundAgainFromItsValue) {
+    // What another user could make first under a name known in advance.
+    const std::string uid = std::to_string(geteuid());
+    for (const std::string& taken : {"/qkgv-" + uid, std::string("/qkgv")}) {
+        ASSERT_EQ(mkdir((scratch.path + taken).c_str(), 0777), 0);
+        ASSERT_EQ(chmod((scratch.path + taken).c_str(), 0777), 0);
+    }
+    uint32_t value = 0;
+    uint8_t* block = nullptr;
+    ASSERT_EQ(block_file_create(&value, &block), 0) << "a directory made by another blocks nothing";
+    const std::string name = block_file_name(value);
+    char dir_name[48];
+    std::snprintf(dir_name, sizeof dir_name, "/qkgv-%s-%08x", uid.c_str(), value);
+    const std::string dir = scratch.path + dir_name;
+    EXPECT_EQ(name, dir + "/" + name.substr(dir.size() + 1));
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    uint8_t* again = block_file_attach(value);
+    ASSERT_NE(again, nullptr) << "found again from the value alone";
+    munmap(again, BLOCK_FILE_SIZE);
+
+    // The directory is checked as the file is: opened to others, or a link
+    // in its place, and there is no block.
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    EXPECT_EQ(block_file_attach(value), nullptr);
+    ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+    ASSERT_EQ(rename(dir.c_str(), (dir + ".real").c_str()), 0);
+    ASSERT_EQ(symlink((dir + ".real").c_str(), dir.c_str()), 0);
+    EXPECT_EQ(block_file_attach(value), nullptr);
+    unlink(dir.c_str());
+    ASSERT_EQ(rename((dir + ".real").c_str(), dir.c_str()), 0);
+
+    // Removing the block removes its directory.
+    EXPECT_EQ(block_file_remove(value), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(entries(), 2) << "only the two directories made above are left";
+    munmap(block, BLOCK_FILE_SIZE);
 }
 
 TEST(BlockSignature, BothForms) {

@@ -140,6 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                       search_case{"BlankListsAll", "", true, "Jones", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(KinrecRun, AltXEndsTheEditOfAFieldAsTheOtherExitKeysDo) {
+    seed({{"jones", "010101"}, {"smythe", "030303"}});
+    // In the search prompt: the search runs on what was typed.
+    EXPECT_EQ(run("<Alt-S>smy<Alt-X><Dump found>" + QUIT), 0);
+    EXPECT_FALSE(contains(screen("found"), "Enter Key"));
+    EXPECT_EQ(current_name("found"), "Smythe");
+    // In the field loop: on to the next field.
+    EXPECT_EQ(run("<Ins>kim<Alt-X>040404<F10><Dump added>" + QUIT), 0);
+    EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Jones", "010101"}, {"Kim", "040404"},
+                                                          {"Smythe", "030303"}}));
+    expect_sound();
+}
+
 TEST_F(KinrecRun, EditChangesTheKeyOrLeavesTheRecordAsItWas) {
     seed({{"ann", "010290"}, {"bob", "121285"}});
     // Bob becomes Rob: the old key goes, the new one comes.
