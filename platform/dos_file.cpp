@@ -354,8 +354,14 @@ uint16_t dos_copy_permissions(int16_t handle, const char* model, uint16_t widest
         return DOS_OK;
     }
     struct stat st {};
-    if (lstat(parsed.linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (lstat(parsed.linux_path.c_str(), &st) != 0) {
         return DOS_OK; // no old file: the new one keeps the mode it was made with
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return DOS_EACCESS; // a link at the name is never replaced, nor written through
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return DOS_OK;
     }
     // The group first: a change of group may clear set-id bits. A group
     // this user is not in cannot be given; the new file then keeps its own.
