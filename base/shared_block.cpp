@@ -32,7 +32,9 @@ namespace {
 bool g_attached = false;
 bool g_exit_registered = false;
 char g_program_list[256] = "";
-
+// How the block this program made is given back: by the rules it was made
+// under.
+void (*g_release)(void*) = nullptr;
 
 // The fields that change form between the two string forms.
 constexpr struct { int offset; int width; } CONVERTIBLE[] = {
@@ -215,6 +217,7 @@ int gv_find_or_allocate(const char* signature, int32_t data_size, uint8_t** bloc
     std::memset(b, 0, static_cast<size_t>(total));
     write_signature(b, signature);
     for (int i = 0; i < 4; ++i) b[9 + i] = static_cast<uint8_t>(total >> (8 * i));
+    g_release = gv_rules_in_use->release;
     *block = b;
     *allocated = 1;
     return 1;
@@ -284,7 +287,7 @@ void gv_find_own_path() {
 
 void gv_exit_free() {
     if (gv_allocated && gv_block_ptr != nullptr) {
-        gv_rules_in_use->release(gv_block_ptr);
+        (g_release != nullptr ? g_release : gv_rules_in_use->release)(gv_block_ptr);
         gv_block_ptr = nullptr;
         gv_current = nullptr;
         gv_allocated = 0;

@@ -37,7 +37,7 @@ enum cfg_error_kind : uint8_t {
 
 // How a runtime reads the file. The suite's programs use
 // cfg_standard_reading; another runtime installs its own
-// (cfg_reading_in_use) for as long as its calls run.
+// (cfg_reading_in_use) once, for the whole process.
 struct cfg_read_rules {
     size_t line_max;                    // characters of a line that are read
     int32_t (*number)(const char* text);  // an attribute's value (its low 8 bits are kept)

@@ -16,7 +16,7 @@ extern void (*man_view_hook)();
 
 // What differs between runtimes in the help boxes. The suite's programs
 // use hlp_standard_rules; another runtime installs its own
-// (hlp_rules_in_use) for as long as its calls run.
+// (hlp_rules_in_use) once, for the whole process.
 struct hlp_rules {
     const char* no_help_text;  // the notice's text; its window is 2 wider, centred in 80
     // A key read in a help window that is not F1: true when it was handled

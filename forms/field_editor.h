@@ -55,7 +55,7 @@ extern int (*fld_character_picker)(uint8_t* key, uint16_t unused, uint8_t help_c
 
 // How the editor treats the keys that end an edit. The suite's programs
 // run with fld_standard_keys; a runtime with other rules installs its own
-// (fld_key_rules_in_use) for as long as its calls run.
+// (fld_key_rules_in_use) once, for the whole process.
 struct fld_key_rules {
     const char_set* exit_keys;  // extended keys that end an edit
     // Set: Tab, Shift+Tab and Ctrl+Enter end the edit, handed back as Down,

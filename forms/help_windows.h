@@ -7,9 +7,9 @@
 //
 // The windows are described by tables (hlp_window_def), one set for the main
 // library and one for the utility programs, which differ in a few texts and
-// title positions; hlp_open_window opens a description with the main
-// library's window manager. The utility runtime opens the same descriptions
-// with its own.
+// title positions; hlp_open_window opens a description with the window
+// manager. Which set the operations open is chosen once per process
+// (hlp_profile_in_use): the utility runtime chooses its own at start-up.
 #pragma once
 
 #include <cstddef>

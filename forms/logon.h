@@ -109,7 +109,7 @@ void sec_logon();
 
 // Where another runtime's password dialog differs: the sound of a blank or
 // mistyped entry and the upper-casing of each entered character. Null (the
-// default): the 2000 Hz tone and A..Z only. Installed for one call.
+// default): the 2000 Hz tone and A..Z only. Installed once, for the whole process.
 struct sec_dialog_rules {
     void (*mistyped)();
     uint8_t (*upcase)(uint8_t c);

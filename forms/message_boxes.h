@@ -12,7 +12,7 @@
 
 // How the boxes of the forms library (message, prompt, help notice, key
 // hint, device line) open their windows: win_open, unless a runtime
-// installs its own opener for as long as its calls run.
+// installs its own opener once, for the whole process.
 using msg_window_opener = int (*)(uint8_t id, int16_t x, int16_t y, uint8_t width, uint8_t height,
                                   uint8_t fill_attr, uint8_t border_attr, uint8_t shadow,
                                   const uint8_t border[WIN_BORDER_CHARS], uint8_t title_pos,

@@ -79,8 +79,8 @@ void brw_init();
 // Only the list's own start-up: the ring allocated, the three hooks cleared.
 void brw_init_list();
 
-// Where another runtime's list differs, installed for one call. Null (the
-// default): the library's own limits.
+// Where another runtime's list differs, installed once for the whole
+// process. Null (the default): the library's own limits.
 struct brw_rules {
     // Alt-M may move the window down while row + list height is below the
     // full height plus this many rows.

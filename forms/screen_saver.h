@@ -42,8 +42,8 @@ extern double ssv_idle_start;
 // saver never starts.
 extern void (*ssv_draw_hook)();
 
-// Where another runtime's saver differs from the library's, installed for
-// the duration of its idle call. Null (the default) or a null member: the
+// Where another runtime's saver differs from the library's, installed once
+// for the whole process. Null (the default) or a null member: the
 // library's own behaviour.
 struct ssv_rules {
     // The idle time is compared with ssv_delay with its fraction (true) or

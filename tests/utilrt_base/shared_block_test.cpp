@@ -100,6 +100,8 @@ TEST_F(UtilityBlock, HandedOverBlockInNulFormIsConverted) {
     gv_set_text(r + GV_RUN_PROGRAM, GV_RUN_PROGRAM_WIDTH, "C:\\QK\\KINREC.EXE");
     run_with({"C:\\DATA", arg.c_str()});
     EXPECT_EQ(ut::gv_current[GV_LEVEL], 7) << "the block of the argument";
+    EXPECT_EQ(gv_level(), 7) << "the main library's modules read the one block";
+    EXPECT_EQ(ut::path_search_list.view(), std::string_view(path_search_list)) << "and the one search list";
     EXPECT_EQ(ut::gv_allocated, 0);
     EXPECT_EQ(ut::gv_from_menu, 1);
     EXPECT_EQ(r[GV_FORM], 'P');

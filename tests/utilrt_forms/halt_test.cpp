@@ -118,6 +118,8 @@ TEST_F(UtilityHalts, EveryHaltRunsTheFatalHookOnceAndLosesNoKey) {
     };
     for (const halt_case& c : cases) {
         SCOPED_TRACE(c.name);
+        pending().clear();
+        keys("x");  // the key a box waits for
         int code = -1;
         const std::string out = with_cached_keys(root, [&c](idx_file_block*) { c.halt(); }, &code);
         EXPECT_NE(code, 0) << out;

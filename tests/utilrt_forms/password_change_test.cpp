@@ -14,25 +14,15 @@
 #include "forms/logon.h"
 #include "forms/password_scramble.h"
 #include "tests/forms/edit_screen_fixture.h"
+#include "tests/forms/headless_tones.h"
 #include "utilrt/forms/password_change.h"
 #include "tests/utilrt_base/profile_guard.h"
 #include "utilrt/forms/rules.h"
 
 namespace {
 
-// The tones played, one "hz ms" line each, in a log of this test program.
-std::string tone_log() {
-    static const std::string path = [] {
-        if (const char* set = std::getenv("QK_TONES")) return std::string(set);
-        char tmpl[] = "/tmp/qk-ut-tones-XXXXXX";
-        const int fd = mkstemp(tmpl);
-        if (fd >= 0) close(fd);
-        setenv("QK_TONES", tmpl, 1);
-        return std::string(tmpl);
-    }();
-    return path;
-}
-const bool tones_logged = !tone_log().empty();
+// The tones played, one "hz ms" line each, in the forms tests' log.
+std::string tone_log() { return forms_headless::tone_log_path(); }
 
 std::string tones() {
     std::ifstream in(tone_log());

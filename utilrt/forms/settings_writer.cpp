@@ -109,4 +109,9 @@ uint16_t exe_load_password_from(const char* path, pstr* scrambled) {
     return rc;
 }
 
+uint16_t exe_load_password(pstr* scrambled) {
+    const std::string path = own_settings_path();
+    return path.empty() ? static_cast<uint16_t>(DOS_ENOFILE) : exe_load_password_from(path.c_str(), scrambled);
+}
+
 } // namespace ut

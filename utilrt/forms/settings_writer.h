@@ -54,5 +54,7 @@ uint16_t exe_store_password(const pstr& scrambled);
 // The scrambled master password stored in the settings file at path: 0,
 // DOS_ENOFILE when there is no file or no block, or the read's DOS error.
 uint16_t exe_load_password_from(const char* path, pstr* scrambled);
+// The same from the running program's own settings file.
+uint16_t exe_load_password(pstr* scrambled);
 
 } // namespace ut
