@@ -26,6 +26,10 @@ struct idx_file_block {
     int32_t root;            // 0 = empty tree
     int32_t path_depth;      // 0 = no current position
     idx_path_entry path[ENG_PATH_DEPTH];
+    // The item the position stands on: in shared mode the next and previous
+    // keys are found again from the root by it, since another station may
+    // have split or merged the pages of the path since.
+    idx_item at;
 };
 
 void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t duplicates);

@@ -2,6 +2,7 @@
 
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
+#include "engine/journal.h"
 #include "platform/dos_file.h"
 
 int16_t rec_lock_region(rec_file_block* block, int32_t record, uint8_t unlock) {
@@ -24,6 +25,9 @@ int16_t rec_lock_region(rec_file_block* block, int32_t record, uint8_t unlock) {
         eng_clear_error();
         return -1;
     }
+    // Granted: a region a dead station left torn is put right before this
+    // station reads it under the lock or writes it.
+    if (code == 0) jnl_replay_hot(block);
     return static_cast<int16_t>(code);
 }
 
