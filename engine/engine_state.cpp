@@ -18,6 +18,7 @@ void (*eng_fatal_hook)() = nullptr;
 int16_t eng_index_retries = 1000;
 int16_t eng_data_retries = 1000;
 int32_t eng_retry_pause_ms = 5;
+int16_t eng_hook_error = 0;
 
 uint8_t eng_shared_mode = 0;
 uint8_t eng_accept_other_size = 0;
@@ -112,7 +113,10 @@ bool eng_check_retry(int16_t* counter) {
     }
     if (*counter >= 0 || fatal) eng_clear_error();
     if (fatal) {
-        if (fatal_in_progress) return false;  // an error while the hook closes files
+        if (fatal_in_progress) {  // an error while the hook closes files
+            eng_hook_error = code;
+            return false;
+        }
         fatal_in_progress = true;
         if (eng_fatal_hook != nullptr && !fatal_hook_called) {
             fatal_hook_called = true;

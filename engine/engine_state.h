@@ -19,6 +19,9 @@ extern int16_t eng_error_latched;
 extern uint8_t eng_read_around_lock;
 // The program's clean-up before the fatal report (it closes its files).
 extern void (*eng_fatal_hook)();
+// The last error that ended an operation while the fatal hook ran (0:
+// none); the hook clears it to learn whether its own steps succeeded.
+extern int16_t eng_hook_error;
 // Tries of an operation that meets another station's lock before the
 // retry-or-abort question; data operations in shared mode are retried the
 // same way (a lock conflict never stays latched behind the caller's back).
