@@ -10,7 +10,7 @@
 #include "engine/engine_state.h"
 #include "platform/dos_file.h"
 
-bool eng_journal_every_write = false;
+eng_journal_mode eng_journal = eng_journal_mode::crossing_blocks;
 
 namespace {
 
@@ -189,6 +189,7 @@ void jnl_name(const char* file_name, char* out, int out_size) {
 
 int jnl_attach(rec_file_block* block, bool made) {
     if (block->handle < 0 || block->handle > DOS_MAX_HANDLES) return 0;
+    if (eng_journal == eng_journal_mode::off) return 0;
     journal& j = journals[static_cast<size_t>(block->handle)];
     if (j.handle >= 0) dos_close(j.handle);
     j = journal{};
@@ -227,7 +228,9 @@ bool jnl_before_write(rec_file_block* block, int64_t offset, const void* data, u
     if (!eng_shared_mode || count == 0 || count > SLOT_DATA_BYTES) return false;
     journal* j = of(block);
     if (j == nullptr) return false;
-    if (!eng_journal_every_write && offset / BLOCK == (offset + count - 1) / BLOCK) return false;
+    if (eng_journal != eng_journal_mode::every_write && offset / BLOCK == (offset + count - 1) / BLOCK) {
+        return false;
+    }
     if (j->slot < 0 && !claim_slot(*j, block)) return false;
     if (j->active) {
         // The last write in place was cut short and this station lives on:

@@ -5,7 +5,7 @@
 // A station killed in the middle of one write tears it where the write
 // crosses a 4 KiB block of the file (the kernel copies whole pages). So in
 // shared mode a write that crosses such a block (every write, with
-// eng_journal_every_write) is first copied, with its place and a checksum,
+// eng_journal_mode::every_write) is first copied, with its place and a checksum,
 // into the station's own slot of the journal, marked active, then written
 // in place, then marked done. A slot belongs to the station that holds its
 // lock byte (an open-file lock the kernel drops when the process dies); an
@@ -29,9 +29,11 @@
 
 struct rec_file_block;
 
-// Journal every write in shared mode, not only those that cross a 4 KiB
-// block (off by default; bench/engine measures both).
-extern bool eng_journal_every_write;
+// Which writes of shared mode are copied into the journal: those that
+// cross a 4 KiB block of the file (the default), every write, or none (no
+// journal at all, and no change count: for measurements only).
+enum class eng_journal_mode : uint8_t { off, crossing_blocks, every_write };
+extern eng_journal_mode eng_journal;
 
 // The journal's name beside a file's name ("D:\STN.DAT" -> "D:\STN.DAT.JNL").
 void jnl_name(const char* file_name, char* out, int out_size);

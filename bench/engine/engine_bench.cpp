@@ -10,7 +10,9 @@
 // off; then adds, edits and deletes one change at a time in shared mode,
 // under the locks the programs take, against SQLite in WAL mode with one
 // transaction per change (synchronous NORMAL: neither side syncs a single
-// change). Prints microseconds per operation, the ratio engine / SQLite,
+// change); the engine's shared changes are measured with the journal as it
+// runs (writes that cross a 4 KiB block copied first), with every write
+// copied, and without a journal, as before it. Prints microseconds per operation, the ratio engine / SQLite,
 // the file sizes and the height of each tree; ends with the checker's
 // verdict on the engine's files.
 #include <sqlite3.h>
@@ -32,6 +34,7 @@
 #include "engine/engine_state.h"
 #include "engine/file_check.h"
 #include "engine/index_file.h"
+#include "engine/journal.h"
 #include "engine/locks.h"
 #include "engine/page_cache.h"
 #include "platform/dos_path.h"
@@ -335,9 +338,9 @@ struct figure {
 };
 
 void print_figures(const std::vector<figure>& figures) {
-    std::printf("  %-36s %14s %14s %8s\n", "operation", "engine us/op", "SQLite us/op", "ratio");
+    std::printf("  %-52s %14s %14s %8s\n", "operation", "engine us/op", "SQLite us/op", "ratio");
     for (const figure& f : figures) {
-        std::printf("  %-36s %14.2f %14.2f %8.2f\n", f.what.c_str(), f.engine, f.sqlite,
+        std::printf("  %-52s %14.2f %14.2f %8.2f\n", f.what.c_str(), f.engine, f.sqlite,
                     f.sqlite > 0 ? f.engine / f.sqlite : 0.0);
     }
 }
@@ -463,47 +466,68 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
     e.open();
     q.exec("PRAGMA journal_mode = WAL");
     q.exec("PRAGMA synchronous = NORMAL");
-    figure shared_add{"add (shared) / WAL", 0, 0};
-    shared_add.engine = per_op(shared_changes, [&] {
-        for (size_t c = 0; c < shared_changes; ++c) e.add(n + c, 0);
-    });
-    engine_must("shared add");
-    shared_add.sqlite = per_op(shared_changes, [&] {
+    // The engine once per journal mode, each on items of its own; SQLite
+    // once.
+    const std::pair<eng_journal_mode, const char*> modes[] = {
+        {eng_journal_mode::crossing_blocks, ""},
+        {eng_journal_mode::every_write, ", every write journaled"},
+        {eng_journal_mode::off, ", no journal"},
+    };
+    std::vector<figure> adds;
+    std::vector<figure> edits;
+    std::vector<figure> deletes;
+    for (size_t m = 0; m < 3; ++m) {
+        eng_journal = modes[m].first;
+        e.close();
+        e.open();  // the journal is taken (or not) at open
+        const size_t first = m * shared_changes;
+        adds.push_back({std::string("add (shared") + modes[m].second + ") / WAL", 0, 0});
+        adds.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = 0; c < shared_changes; ++c) e.add(n + first + c, 0);
+        });
+        engine_must("shared add");
+        edits.push_back({std::string("key-changing edit (shared") + modes[m].second + ") / WAL", 0, 0});
+        edits.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
+                uint64_t i = ep.order[c];
+                e.edit(i, ep.version[i], ep.version[i] + 1);
+                ++ep.version[i];
+            }
+        });
+        engine_must("shared edit");
+        deletes.push_back({std::string("delete (shared") + modes[m].second + ") / WAL", 0, 0});
+        deletes.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
+                uint64_t i = ep.order[n - 1 - c];
+                e.remove(i, ep.version[i]);
+            }
+        });
+        engine_must("shared delete");
+    }
+    eng_journal = eng_journal_mode::crossing_blocks;
+    const double sqlite_add = per_op(shared_changes, [&] {
         for (size_t c = 0; c < shared_changes; ++c) q.add(n + c, 0);
     });
-    figures.push_back(shared_add);
-    figure shared_edit{"key-changing edit (shared) / WAL", 0, 0};
-    shared_edit.engine = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = ep.order[c];
-            e.edit(i, ep.version[i], ep.version[i] + 1);
-            ++ep.version[i];
-        }
-    });
-    engine_must("shared edit");
-    shared_edit.sqlite = per_op(shared_changes, [&] {
+    const double sqlite_edit = per_op(shared_changes, [&] {
         for (size_t c = changes; c < changes + shared_changes; ++c) {
             uint64_t i = sp.order[c];
             q.edit(i, sp.version[i], sp.version[i] + 1);
             ++sp.version[i];
         }
     });
-    figures.push_back(shared_edit);
-    figure shared_delete{"delete (shared) / WAL", 0, 0};
-    shared_delete.engine = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = ep.order[n - 1 - c];
-            e.remove(i, ep.version[i]);
-        }
-    });
-    engine_must("shared delete");
-    shared_delete.sqlite = per_op(shared_changes, [&] {
+    const double sqlite_delete = per_op(shared_changes, [&] {
         for (size_t c = changes; c < changes + shared_changes; ++c) {
             uint64_t i = sp.order[n - 1 - c];
             q.remove(i, sp.version[i]);
         }
     });
-    figures.push_back(shared_delete);
+    for (auto* group : {&adds, &edits, &deletes}) {
+        const double sqlite = group == &adds ? sqlite_add : group == &edits ? sqlite_edit : sqlite_delete;
+        for (figure f : *group) {
+            f.sqlite = sqlite;
+            figures.push_back(f);
+        }
+    }
     e.close();
     q.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     q.close();

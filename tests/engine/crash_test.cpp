@@ -234,12 +234,13 @@ TEST_F(Crash, KilledAtRandomMomentsLeavesTheFilesSound) {
         } else {
             kill_after_us = static_cast<long>(rng() % static_cast<uint32_t>(run_us + 1));
         }
-        eng_journal_every_write = kill_after_us < 0;  // the station's, from the fork
+        eng_journal = kill_after_us < 0 ? eng_journal_mode::every_write
+                                        : eng_journal_mode::crossing_blocks;  // the station's, from the fork
         SCOPED_TRACE("trial " + std::to_string(trial) + ": write " + std::to_string(plan.short_write_at) +
                      " cut after byte " + std::to_string(plan.short_write_bytes) + ", or killed after " +
                      std::to_string(kill_after_us) + " us");
         const int end = run(plan, &finished, nullptr, kill_after_us);
-        eng_journal_every_write = false;
+        eng_journal = eng_journal_mode::crossing_blocks;
         ASSERT_TRUE(end == 128 + SIGKILL || (kill_after_us >= 0 && end == 0)) << end;
         expect_sound_after_kill(finished);
         ASSERT_FALSE(HasFailure());

@@ -25,7 +25,7 @@ protected:
         reset_engine(true);
     }
     void TearDown() override {
-        eng_journal_every_write = false;
+        eng_journal = eng_journal_mode::crossing_blocks;
         EngineTest::TearDown();
     }
     // Runs body in a station of its own with the plan set after its files
