@@ -61,12 +61,16 @@ void eng_init() {
     idx_cache_init(eng_profile_active->cache_slots);
 }
 
-void eng_select_profile(const eng_profile* profile) {
+bool eng_select_profile(const eng_profile* profile) {
+    // The cache is made anew at the profile's size: pages an index holds
+    // there (perhaps not yet written) must not be lost.
+    if (initialised && idx_cache_holds_pages()) return false;
     eng_profile_active = profile;
-    if (!initialised) return;
+    if (!initialised) return true;
     eng_next_handle = profile->first_moved_handle;
     scratch.assign(static_cast<size_t>(profile->scratch_bytes), 0);
     idx_cache_init(profile->cache_slots);
+    return true;
 }
 
 uint8_t* eng_scratch() {

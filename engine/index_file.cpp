@@ -330,6 +330,7 @@ void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t d
                       eng_profile_active->index_create_is_error);
         index->duplicates = duplicates != 0;
         index->key_length = static_cast<uint8_t>(k);
+        index->key_form = eng_profile_active->key_form;
     });
 }
 
@@ -340,6 +341,7 @@ void idx_open(idx_file_block* index, const char* name, int key_length, uint8_t d
         int k = clamp_key_length(key_length);
         index->duplicates = duplicates != 0;
         index->key_length = static_cast<uint8_t>(k);
+        index->key_form = eng_profile_active->key_form;
         rec_open_step(&index->file, name, eng_page_record_size(k), ENG_E_INDEX_SIZE);
         if (!eng_ok || latched()) return;
         index->root = index->file.status.root_page;

@@ -39,7 +39,7 @@ int find_slot(const idx_file_block* index, int32_t page) {
 
 void write_slot(idx_page_slot& slot) {
     idx_file_block* owner = slot.owner;
-    idx_encode_page(slot.page, owner->key_length, eng_profile_active->key_form, packed.data());
+    idx_encode_page(slot.page, owner->key_length, owner->key_form, packed.data());
     rec_write_raw(&owner->file, slot.number, packed.data());
     if (!latched()) slot.dirty = 0;
 }
@@ -67,6 +67,10 @@ void changed(idx_file_block* index, int slot) {
 
 }  // namespace
 
+bool idx_cache_holds_pages() {
+    return std::any_of(slots.begin(), slots.end(), [](const idx_page_slot& s) { return s.owner != nullptr; });
+}
+
 void idx_cache_init(int count) {
     slots.assign(static_cast<size_t>(count), idx_page_slot{});
     lru.clear();
@@ -92,8 +96,7 @@ idx_page* idx_get_page(idx_file_block* index, int32_t page) {
     if (latched()) return nullptr;
     idx_page_limits limits{index->key_length, index->file.records_in_file,
                            index->duplicates != 0, page == index->root};
-    if (!idx_decode_page(packed.data(), limits, eng_profile_active->key_form,
-                         &slots[slot].page)) {
+    if (!idx_decode_page(packed.data(), limits, index->key_form, &slots[slot].page)) {
         idx_damaged(index, page);
         return nullptr;
     }

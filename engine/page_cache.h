@@ -16,6 +16,8 @@ struct idx_file_block;
 
 // Makes the slots (zeroed) and the LRU order 1..n; drops what was cached.
 void idx_cache_init(int slots);
+// True while any slot holds a page of an open index.
+bool idx_cache_holds_pages();
 
 // Page n of the index, checked as it is read; null (error raised) when it
 // cannot be read or is damaged.
