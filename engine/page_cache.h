@@ -1,5 +1,6 @@
-// The page cache: slots shared by all open indexes (4 in the main profile),
-// searched linearly and replaced least recently used. In shared mode no
+// The page cache: slots shared by all open indexes (4 in the main profile,
+// more in exclusive mode), found by index and page number and replaced
+// least recently used. In shared mode no
 // page is kept across fetches and every change is written at once with the
 // STATUS record; in exclusive mode changed pages stay in their slots until
 // they are evicted or the index is closed or flushed.
@@ -13,6 +14,12 @@
 #include "engine/index_page.h"
 
 struct idx_file_block;
+
+// Exclusive mode: the cache grows up to this many slots (never below the
+// profile's count) before it replaces pages; the files' bytes after close
+// or flush are the same whatever the count. Shared mode keeps the
+// profile's count and no page across operations.
+extern int32_t eng_exclusive_cache_slots;
 
 // Makes the slots (zeroed) and the LRU order 1..n; drops what was cached.
 void idx_cache_init(int slots);
