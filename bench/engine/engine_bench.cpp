@@ -9,8 +9,8 @@
 // and deletes in exclusive mode, against SQLite with the journal and syncs
 // off; then adds, edits and deletes one change at a time in shared mode,
 // under the locks the programs take, against SQLite in WAL mode with one
-// transaction per change (synchronous NORMAL: neither side syncs a single
-// change); the engine's shared changes are measured with the journal as it
+// transaction per change (synchronous OFF on both SQLite sides, so neither
+// side ever syncs: equal durability, said in the output); the engine's shared changes are measured with the journal as it
 // runs (writes that cross a 4 KiB block copied first), with every write
 // copied, and without a journal, as before it. Prints microseconds per operation, the ratio engine / SQLite,
 // the file sizes and the height of each tree; ends with the checker's
@@ -351,7 +351,7 @@ double megabytes(const std::filesystem::path& p) {
     return ec ? 0.0 : static_cast<double>(size) / 1e6;
 }
 
-void run(const shape& s, size_t n, const std::filesystem::path& dir) {
+std::vector<figure> run(const shape& s, size_t n, const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     dos_path_reset(("D=" + dir.string()).c_str());
@@ -465,7 +465,7 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
     eng_shared_mode = 1;
     e.open();
     q.exec("PRAGMA journal_mode = WAL");
-    q.exec("PRAGMA synchronous = NORMAL");
+    q.exec("PRAGMA synchronous = OFF");  // no sync at all, as the engine: equal durability
     // The engine once per journal mode, each on items of its own; SQLite
     // once.
     const std::pair<eng_journal_mode, const char*> modes[] = {
@@ -551,6 +551,7 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
     std::printf("  checker: %s\n", report.sound() ? "sound" : report.problems.front().text.c_str());
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
+    return figures;
 }
 
 }  // namespace
@@ -570,8 +571,27 @@ int main(int argc, char** argv) {
     if (mkdtemp(tmpl) == nullptr) die("no temporary directory");
     const std::filesystem::path base = tmpl;
     std::printf("engine against SQLite %s; times in microseconds per operation\n", sqlite3_libversion());
+    std::printf("durability, the same on both sides: no change is synced to the disk (the engine never\n"
+                "syncs a change; SQLite runs exclusive work with journal_mode OFF and shared work with\n"
+                "journal_mode WAL, both with synchronous OFF, so its checkpoints do not sync either)\n");
+    std::vector<std::pair<std::string, std::vector<figure>>> runs;
     for (size_t n : sizes) {
-        for (const shape* s : {&family, &patient}) run(*s, n, base / "run");
+        for (const shape* s : {&family, &patient}) {
+            runs.emplace_back(std::string(s->name == family.name ? "family" : "patient") + " " +
+                                  std::to_string(n),
+                              run(*s, n, base / "run"));
+        }
+    }
+    std::printf("\nratios engine / SQLite, every run\n  %-52s", "operation");
+    for (const auto& r : runs) std::printf(" %16s", r.first.c_str());
+    std::printf("\n");
+    for (size_t row = 0; row < runs.front().second.size(); ++row) {
+        std::printf("  %-52s", runs.front().second[row].what.c_str());
+        for (const auto& r : runs) {
+            const figure& f = r.second[row];
+            std::printf(" %16.2f", f.sqlite > 0 ? f.engine / f.sqlite : 0.0);
+        }
+        std::printf("\n");
     }
     std::filesystem::remove_all(base);
     return 0;
