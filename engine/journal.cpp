@@ -1,6 +1,9 @@
 #include "engine/journal.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -8,6 +11,7 @@
 #include "engine/byte_order.h"
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 
 eng_journal_mode eng_journal = eng_journal_mode::crossing_blocks;
@@ -164,7 +168,9 @@ bool claim_slot(journal& j, rec_file_block* block) {
 
 int16_t open_journal(const char* name, bool make) {
     int16_t handle = -1;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // Another station making the journal holds it alone for a moment.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 1) clock_wait_other_ms(1);
         if (!make && dos_open(name, 0x42, &handle) == 0) return handle;
         if (!make && attempt == 0 && !eng_shared_mode) return -1;  // nothing to replay
         // Made anew (emptied) only when no other station has it open: the
@@ -277,7 +283,11 @@ uint64_t jnl_change_count(rec_file_block* block) {
 void jnl_count_change(rec_file_block* block) {
     journal* j = of(block);
     if (j == nullptr) return;
-    const uint64_t next = jnl_change_count(block) + 1;
+    // Readers only look for a change of the value: a value no station wrote
+    // before (this station's number and its own count) needs no read first.
+    static uint64_t own = 0;
+    const uint64_t next = static_cast<uint64_t>(getpid()) << 40 ^ ++own ^
+                          static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) << 20;
     uint8_t raw[8];
     put32(raw, static_cast<int32_t>(static_cast<uint32_t>(next)));
     put32(raw + 4, static_cast<int32_t>(static_cast<uint32_t>(next >> 32)));

@@ -19,7 +19,7 @@
 // of its own, NAME + ".JNL", ours alone.
 //
 // Journal layout (little-endian): bytes 0-7 "QKJNL1\0\0"; 8-15 the change
-// count; 64 + 32 x i the entry of slot i (offset int64, length uint32, data
+// mark; 64 + 32 x i the entry of slot i (offset int64, length uint32, data
 // checksum uint32, entry checksum uint32, 8 bytes zero, state uint32: 1
 // active); 4096 + 4096 x i the data of slot i. The lock byte of slot i
 // lies at 2^40 + i, far past any data.
@@ -60,9 +60,10 @@ void jnl_after_write(rec_file_block* block, bool journaled, bool whole);
 // Replays every hot slot of the block's journal; the number replayed.
 int jnl_replay_hot(rec_file_block* block);
 
-// The index change count: every completed key change in shared mode adds
-// one before its station lets go of the index's STATUS lock. 0 without a
-// journal.
+// The index change mark: every completed key change in shared mode writes
+// a value never written before, before its station lets go of the index's
+// STATUS lock; a reader that finds another value after its walk than
+// before it walks again. 0 without a journal.
 uint64_t jnl_change_count(rec_file_block* block);
 void jnl_count_change(rec_file_block* block);
 

@@ -129,7 +129,7 @@ void changed(idx_file_block* index, int slot) {
 
 }  // namespace
 
-int32_t eng_exclusive_cache_slots = 256;
+int32_t eng_exclusive_cache_slots = 2048;
 
 bool idx_cache_holds_pages() { return !where.empty(); }
 
