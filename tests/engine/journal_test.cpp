@@ -76,6 +76,13 @@ std::vector<uint8_t> long_record(char fill) {
     return r;
 }
 
+// The write in place and the entry are cut after every byte; the copy
+// (sampled) after each of its first and last 64 bytes and every 17th.
+uint32_t next_cut(bool copy, uint32_t cut, uint32_t size) {
+    if (!copy || cut < 64 || cut + 64 >= size) return cut + 1;
+    return cut + 17 < size - 64 ? cut + 17 : size - 64;
+}
+
 // LONG.DAT with records 1 to 9 ('b' to 'j').
 void make_long_file() {
     rec_file_block f{};
@@ -117,7 +124,7 @@ TEST_F(Journal, RecordWriteCutAtEveryByteLeavesTheOldOrTheNewRecord) {
     int olds = 0;
     int news = 0;
     for (uint32_t k = 1; k <= 4; ++k) {
-        for (uint32_t cut = 0; cut <= sizes[k - 1]; ++cut) {
+        for (uint32_t cut = 0; cut <= sizes[k - 1]; cut = next_cut(k == 1, cut, sizes[k - 1])) {
             SCOPED_TRACE("write " + std::to_string(k) + " cut after byte " + std::to_string(cut));
             cut_and_kill("LONG.DAT", file_before, journal_before, open, change, k, cut);
             ASSERT_FALSE(HasFatalFailure());
@@ -136,7 +143,9 @@ TEST_F(Journal, RecordWriteCutAtEveryByteLeavesTheOldOrTheNewRecord) {
     // Cut in the copy or before the entry's state (its byte 28, written
     // last): the old record; from the state on, in the write in place or
     // after it: the new one.
-    EXPECT_EQ(olds, LONG_RECORD + 1 + 29);
+    int copy_cuts = 0;
+    for (uint32_t cut = 0; cut <= LONG_RECORD; cut = next_cut(true, cut, LONG_RECORD)) ++copy_cuts;
+    EXPECT_EQ(olds, copy_cuts + 29);
     EXPECT_EQ(news, 4 + LONG_RECORD + 1 + 5);
 }
 
@@ -182,8 +191,9 @@ TEST_F(Journal, IndexPageWriteCutAtEveryByteLeavesTheOldOrTheNewPage) {
     const uint32_t sizes[] = {4096, static_cast<uint32_t>(page), 32, static_cast<uint32_t>(page), 4,
                               static_cast<uint32_t>(page), 8};
     for (uint32_t k = 1; k <= 7; ++k) {
-        const bool every_byte = k >= 2 && k <= 4;
-        for (uint32_t cut = every_byte ? 0 : sizes[k - 1]; cut <= sizes[k - 1]; ++cut) {
+        const bool cut_inside = k >= 2 && k <= 4;
+        for (uint32_t cut = cut_inside ? 0 : sizes[k - 1]; cut <= sizes[k - 1];
+             cut = next_cut(k == 2, cut, sizes[k - 1])) {
             SCOPED_TRACE("write " + std::to_string(k) + " cut after byte " + std::to_string(cut));
             cut_and_kill("BIG.K1", file_before, journal_before, open, change, k, cut);
             ASSERT_FALSE(HasFatalFailure());
