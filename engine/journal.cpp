@@ -269,7 +269,15 @@ void jnl_after_write(rec_file_block* block, bool journaled, bool whole) {
 
 int jnl_replay_hot(rec_file_block* block) {
     journal* j = of(block);
-    return j == nullptr ? 0 : replay(*j, block);
+    if (j == nullptr) return 0;
+    // Records that fit the 4 KiB blocks evenly never cross one, so no
+    // station copies them and nothing can be hot (what a station left when
+    // the file was opened was replayed then).
+    if (eng_journal == eng_journal_mode::crossing_blocks && block->record_length > 0 &&
+        BLOCK % block->record_length == 0 && !j->active) {
+        return 0;
+    }
+    return replay(*j, block);
 }
 
 uint64_t jnl_change_count(rec_file_block* block) {
