@@ -15,6 +15,7 @@
 #include "apps/reports/common/program_files.h"
 #include "base/video.h"
 #include "base/windows.h"
+#include "engine/journal.h"
 #include "engine/engine_state.h"
 #include "platform/dos_file.h"
 #include "platform/dos_path.h"
@@ -52,6 +53,10 @@ char g_sort_path[32] = "";
 // The same two as Linux paths, for the signal handler.
 char g_linux_directory[4096] = "";
 char g_linux_file[4096] = "";
+// The engine's journal beside the sort index (shared mode keeps one for
+// every file it writes).
+char g_sort_journal[48] = "";
+char g_linux_journal[4096] = "";
 struct sigaction g_previous[2];
 constexpr int CLEANUP_SIGNALS[2] = {SIGTERM, SIGHUP};
 bool g_cleanup_installed = false;
@@ -59,6 +64,7 @@ bool g_cleanup_installed = false;
 // Async-signal-safe: unlink and rmdir of paths made beforehand.
 void remove_private_now() {
     if (g_linux_file[0] != '\0') unlink(g_linux_file);
+    if (g_linux_journal[0] != '\0') unlink(g_linux_journal);
     if (g_linux_directory[0] != '\0') rmdir(g_linux_directory);
 }
 
@@ -90,8 +96,8 @@ bool linux_path_of(const char* dos, char* out, size_t size) {
 }
 
 void forget_private() {
-    g_directory[0] = g_sort_path[0] = '\0';
-    g_linux_directory[0] = g_linux_file[0] = '\0';
+    g_directory[0] = g_sort_path[0] = g_sort_journal[0] = '\0';
+    g_linux_directory[0] = g_linux_file[0] = g_linux_journal[0] = '\0';
 }
 
 // Makes a directory of a name no other run has now; false when none could
@@ -102,8 +108,10 @@ bool make_private_directory() {
         std::snprintf(g_directory, sizeof g_directory, "QK%06X.TMP", (seed + unsigned(attempt) * 7919u) & 0xFFFFFFu);
         if (dos_make_dir(g_directory) != DOS_OK) continue;
         std::snprintf(g_sort_path, sizeof g_sort_path, "%s\\%s", g_directory, RPT_SORT_FILE_NAME);
+        jnl_name(g_sort_path, g_sort_journal, sizeof g_sort_journal);
         if (!linux_path_of(g_directory, g_linux_directory, sizeof g_linux_directory) ||
-            !linux_path_of(g_sort_path, g_linux_file, sizeof g_linux_file)) {
+            !linux_path_of(g_sort_path, g_linux_file, sizeof g_linux_file) ||
+            !linux_path_of(g_sort_journal, g_linux_journal, sizeof g_linux_journal)) {
             dos_remove_dir(g_directory);
             forget_private();
             return false;
@@ -142,6 +150,7 @@ void rpt_drop_sort_index() {
     }
     if (g_directory[0] == '\0') return;
     dos_delete(g_sort_path);
+    dos_delete(g_sort_journal);
     dos_remove_dir(g_directory);
     forget_private();
 }

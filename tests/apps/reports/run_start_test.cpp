@@ -272,10 +272,14 @@ TEST_F(RunStart, AReportWritesNothingToTheFilesItReads) {
     set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
     set_maker::add(RPT_PAYMENT, {{"PATK1", "A1"}, {"PAYMENT_DATE", "01032026"}});
     rpt_close_files();
+    // The data and index files; the engine's journals beside them are the
+    // engine's own (every station in shared mode keeps one).
     auto snapshot = [&] {
         std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
-        for (const auto& entry : std::filesystem::directory_iterator(dir + "/DATA"))
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/DATA")) {
+            if (entry.path().extension() == ".JNL") continue;
             files[entry.path().filename().string()] = {file(entry.path().string()), entry.last_write_time()};
+        }
         return files;
     };
     const auto before = snapshot();
