@@ -1,5 +1,6 @@
 #include "apps/filesets/practice_set.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/numbers.h"
@@ -215,6 +216,18 @@ char* rpt_field_in(int file, const char* name, uint8_t* record) {
 char* rpt_field_value(int file, const char* name) {
     const fld_descriptor* field = find_field(file, name);
     return field == nullptr ? nullptr : field->value;
+}
+
+bool rpt_set_field_text(int file, const char* name, const char* text) {
+    const fld_descriptor* field = find_field(file, name);
+    if (field == nullptr || field->type == FLD_TYPE_MEMO) return false;
+    const size_t width = static_cast<size_t>(field_bytes(*field) - 1);
+    const size_t length = std::min(std::strlen(text), width);
+    const size_t start = field->type == FLD_TYPE_NUMBER ? width - length : 0;
+    std::memset(field->value, ' ', width);
+    std::memcpy(field->value + start, text, length);
+    field->value[width] = '\0';
+    return true;
 }
 
 void rpt_clear_fields(const fld_table* table) {

@@ -89,6 +89,11 @@ int rpt_field_offset(int file, const char* name);
 // Bytes the field takes in the record: input positions and NUL, 4 for a memo.
 int rpt_field_bytes(const fld_descriptor& field);
 
+// Sets the named field of the file's record buffer from text: a 'C' field
+// left-aligned, an 'N' field right-aligned, blank-padded to its places and
+// cut to them. False when the file has no such field (or it is a memo).
+bool rpt_set_field_text(int file, const char* name, const char* text);
+
 // 'C' fields to blanks over the picture's input positions, 'M' fields to
 // four zero bytes, 'N' fields to 0 in the picture's length and decimals.
 void rpt_clear_fields(const fld_table* table);

@@ -7,20 +7,23 @@
 
 #include "apps/memo/memo_chain.h"
 #include "apps/recovery/common/duplicate_key.h"
+#include "apps/recovery/common/set_hold.h"
+#include "apps/filesets/set_replacement.h"
 #include "base/strings.h"
 #include "engine/engine_state.h"
 #include "platform/dos_file.h"
-#include "platform/dos_replace.h"
 
 const fix_set fix_patient_set = {"PATIENT", 4, {0, RPT_PATIENT, RPT_PAYMENT, RPT_FAMILY, RPT_DOCTOR},
-                                 {0, 1, 1, 0, 0}};
-const fix_set fix_doctor_set = {"DR", 1, {0, RPT_DOCTOR, 0, 0, 0}, {0, 1, 0, 0, 0}};
-const fix_set fix_family_set = {"KINREC", 1, {0, RPT_FAMILY, 0, 0, 0}, {0, 1, 0, 0, 0}};
+                                 {0, 1, 1, 0, 0}, true};
+const fix_set fix_doctor_set = {"DR", 1, {0, RPT_DOCTOR, 0, 0, 0}, {0, 1, 0, 0, 0}, false};
+const fix_set fix_family_set = {"KINREC", 1, {0, RPT_FAMILY, 0, 0, 0}, {0, 1, 0, 0, 0}, false};
 
 fix_hooks fix_run_hooks;
 fix_file_run* fix_current = nullptr;
 uint16_t fix_replace_error = 0;
+std::string fix_replace_name;
 fix_counters fix_last_counts;
+std::vector<std::string> fix_last_cut_notes;
 
 // --- Names -------------------------------------------------------------------------
 
@@ -107,29 +110,58 @@ size_t fix_chain_bound(rec_file_block* block) {
 
 namespace {
 
+constexpr int32_t LIVE_STATUS = 0;
+
 int32_t status_word(const uint8_t* record) {
     uint32_t v = uint32_t(record[0]) | uint32_t(record[1]) << 8 | uint32_t(record[2]) << 16 |
                  uint32_t(record[3]) << 24;
     return static_cast<int32_t>(v);
 }
 
+void set_status_word(uint8_t* record, int32_t status) {
+    const uint32_t u = static_cast<uint32_t>(status);
+    for (int k = 0; k < 4; ++k) record[k] = static_cast<uint8_t>(u >> (8 * k));
+}
+
+// The index-1 key of the record in the buffer, trailing blanks cut: how a
+// record is named to the operator.
+std::string record_name(int report_file) {
+    char key[FIX_KEY_BUFFER];
+    fix_key_text(key, report_file, 1);
+    std::string name = key;
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
+// True when the chain of blocks, as walked, ends where its last block says
+// the chain ends; a walk stopped early (a number outside the file, a block
+// that is no memo block, a loop) has cut it.
+bool chain_whole(rec_file_block* file, int32_t first, const std::vector<int32_t>& chain, std::vector<uint8_t>& block) {
+    if (first != 0 && chain.empty()) return false;
+    if (chain.empty()) return true;
+    rec_get(file, chain.back(), block.data());
+    return memo_block_next(block.data(), static_cast<int>(block.size())) == 0;
+}
+
 // Copies the chains of the record in the buffer from the old file into the
 // temporary one, in the old order of slices, each block placed just before
-// the record; the memo fields get the new first blocks.
+// the record; the memo fields get the new first blocks. A broken chain is
+// copied as far as it can be read, and the record is noted.
 void copy_memo_chains(fix_file_run& run) {
     const fld_table& table = rpt_field_tables[run.report_file];
     uint8_t* record = rpt_records[run.report_file];
     const int length = table.record_length;
     std::vector<uint8_t> saved(record, record + length);
     std::vector<uint8_t> block(static_cast<size_t>(length), 0);
+    bool cut = false;
     for (int n = 0; n < table.field_count; ++n) {
         const fld_descriptor& field = table.fields[n];
         if (field.type != FLD_TYPE_MEMO) continue;
         const int offset = static_cast<int>(reinterpret_cast<uint8_t*>(field.value) - record);
         const int32_t first = memo_field_value(reinterpret_cast<char*>(saved.data() + offset));
         if (first == 0) continue;
-        // The walk is bounded: a damaged chain is copied up to where it breaks.
-        const std::vector<int32_t> chain = memo_chain_blocks(run.old_data.get(), first, fix_chain_bound(run.old_data.get()));
+        const std::vector<int32_t> chain = memo_chain_blocks(run.old_data, first, fix_chain_bound(run.old_data));
+        if (!chain_whole(run.old_data, first, chain, block)) cut = true;
         int32_t new_first = 0;
         int32_t reserved = 0;
         if (!chain.empty()) {
@@ -137,7 +169,7 @@ void copy_memo_chains(fix_file_run& run) {
             new_first = reserved;
         }
         for (size_t b = 0; b < chain.size(); ++b) {
-            rec_get(run.old_data.get(), chain[b], block.data());
+            rec_get(run.old_data, chain[b], block.data());
             int32_t next = 0;
             if (b + 1 < chain.size()) rec_add(run.temp_data.get(), &next, block.data());
             const int at = length - 4;
@@ -150,96 +182,153 @@ void copy_memo_chains(fix_file_run& run) {
         memo_set_field_value(reinterpret_cast<char*>(saved.data() + offset), new_first);
     }
     std::memcpy(record, saved.data(), static_cast<size_t>(length));
+    if (cut) run.cut_notes.push_back(record_name(run.report_file));
+}
+
+void close_handle(int16_t& handle) {
+    if (handle >= 0) dos_close(handle);
+    handle = -1;
 }
 
 // Closes and deletes every temporary file of the run.
-void drop_temporaries(fix_file_run& run, const char* directory) {
+void drop_temporaries(fix_file_run& run) {
     char name[FIX_PATH_BUFFER];
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
-        if (!run.index_open[i]) continue;
-        idx_close(run.temp_index[i].get());
+        if (run.index_open[i]) idx_close(run.temp_index[i].get());
         run.index_open[i] = false;
-        if (fix_temp_name(name, directory, run.file, i)) dos_delete(name);
     }
-    if (run.temp_open) {
-        rec_close_file(run.temp_data.get());
-        run.temp_open = false;
-        if (fix_temp_name(name, directory, run.file, 0)) dos_delete(name);
+    if (run.temp_open) rec_close_file(run.temp_data.get());
+    run.temp_open = false;
+    for (int i = 0; i <= FIX_INDEX_COUNT; ++i) {
+        if (run.temp_hold[i] < 0) continue;
+        close_handle(run.temp_hold[i]);
+        if (fix_temp_name(name, run.directory, run.file, i)) dos_delete(name);
     }
 }
 
 void close_old(fix_file_run& run) {
     if (!run.old_open) return;
-    rec_close_file(run.old_data.get());
+    rec_close_file(run.old_data);
     run.old_open = false;
 }
 
-bool replace(const char* directory, int file, int index, const char* old_name) {
+// The run's own handle on a temporary file the engine has just made: the
+// file stays out of every other open until the run lets it go.
+void hold_temporary(fix_file_run& run, int index, int16_t handle) {
+    int16_t copy = -1;
+    if (dos_dup(handle, &copy) == DOS_OK) run.temp_hold[index] = copy;
+}
+
+// Replaces the old data file and indexes by the temporary ones, all or none.
+bool replace_set(fix_file_run& run, fix_file_hold& hold) {
+    std::vector<fs_swap> swaps;
     char temp[FIX_PATH_BUFFER];
-    char target[FIX_PATH_BUFFER];
-    if (!fix_temp_name(temp, directory, file, index) || !fix_path_of(target, directory, old_name)) {
-        fix_replace_error = DOS_ENOFILE;
-        return false;
+    for (int i = 0; i <= FIX_INDEX_COUNT; ++i) {
+        if (run.temp_hold[i] < 0) continue;
+        fix_temp_name(temp, "", run.file, i);
+        swaps.push_back({temp, rpt_file_names[run.report_file][i], fix_keep_name(run.file, i)});
     }
-    fix_replace_error = dos_replace_file(temp, target);
-    return fix_replace_error == 0;
+    run.replacing = true;
+    fix_replace_name.clear();
+    fix_replace_error = fs_replace_files(run.directory, swaps, &fix_replace_name);
+    for (int16_t& handle : run.temp_hold) close_handle(handle);
+    fix_release_file(hold);
+    run.replacing = false;
+    return fix_replace_error == DOS_OK;
+}
+
+// Ends a run that did not get to its replacement.
+fix_outcome give_up(fix_file_run& run, fix_file_hold& hold, fix_outcome outcome) {
+    close_old(run);
+    drop_temporaries(run);
+    fix_release_file(hold);
+    fix_last_counts = run.counts;
+    fix_last_cut_notes = run.cut_notes;
+    fix_current = nullptr;
+    return outcome;
 }
 
 }  // namespace
 
+void fix_fatal_cleanup() {
+    fix_file_run* run = fix_current;
+    if (run == nullptr || run->replacing) return;
+    // No engine call here: the engine is ending the program. The
+    // temporary files go by their own handles; the old files stay as they are.
+    char name[FIX_PATH_BUFFER];
+    for (int i = 0; i <= FIX_INDEX_COUNT; ++i) {
+        const bool made = i == 0 ? run->temp_data != nullptr : run->temp_index[i] != nullptr;
+        if (!made) continue;
+        const bool engine_open = i == 0 ? run->temp_open : run->index_open[i];
+        if (engine_open) {
+            const int16_t handle = i == 0 ? run->temp_data->handle : run->temp_index[i]->file.handle;
+            if (handle >= 0) dos_close(handle);
+        }
+        close_handle(run->temp_hold[i]);
+        if (fix_temp_name(name, run->directory, run->file, i)) dos_delete(name);
+    }
+    run->temp_open = false;
+    for (bool& open : run->index_open) open = false;
+    fix_current = nullptr;
+}
+
 fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory, bool purge) {
     if (file < 1 || file > set.file_count || set.report_file[file] == 0) return fix_outcome::not_opened;
+    uint8_t selected[FIX_FILE_COUNT + 1] = {};
+    selected[file] = 1;
+    fix_set_hold hold;
+    if (fix_take_set(set, selected, directory, hold) != fix_take_result::taken || !hold.files[file].held) {
+        fix_release_set(hold);
+        return fix_outcome::not_opened;
+    }
+    const fix_outcome outcome = fix_repair_held(set, file, directory, purge, hold.files[file]);
+    fix_release_set(hold);
+    return outcome;
+}
+
+fix_outcome fix_repair_held(const fix_set& set, int file, const char* directory, bool purge, fix_file_hold& hold) {
+    if (file < 1 || file > set.file_count || set.report_file[file] == 0 || !hold.held) return fix_outcome::not_opened;
     fix_file_run run;
     run.file = file;
     run.report_file = set.report_file[file];
     run.purge = purge;
+    run.old_data = hold.data.get();
+    run.old_open = true;
+    std::snprintf(run.directory, sizeof run.directory, "%s", directory);
     const int rf = run.report_file;
     const int length = rpt_record_lengths[rf];
     char name[FIX_PATH_BUFFER];
-
-    if (!fix_path_of(name, directory, rpt_file_names[rf][0])) return fix_outcome::not_opened;
-    run.old_data = std::make_unique<rec_file_block>();
-    rec_open_file(run.old_data.get(), name, length);
-    if (eng_ok == 0) return fix_outcome::not_opened;
-    run.old_open = true;
+    fix_current = &run;
 
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
         const rpt_index_def& index_def = rpt_indexes[rf][i];
         if (index_def.key_length == 0) continue;
+        if (!fix_temp_name(name, directory, file, i)) return give_up(run, hold, fix_outcome::open_failed);
         run.temp_index[i] = std::make_unique<idx_file_block>();
-        if (!fix_temp_name(name, directory, file, i)) {
-            drop_temporaries(run, directory);
-            close_old(run);
-            return fix_outcome::open_failed;
-        }
         idx_make(run.temp_index[i].get(), name, index_def.key_length, index_def.duplicates);
-        if (eng_ok == 0) {
-            drop_temporaries(run, directory);
-            close_old(run);
-            return fix_outcome::open_failed;
-        }
+        if (eng_ok == 0) return give_up(run, hold, fix_outcome::open_failed);
         run.index_open[i] = true;
+        hold_temporary(run, i, run.temp_index[i]->file.handle);
     }
-    if (purge) {
-        run.temp_data = std::make_unique<rec_file_block>();
-        if (fix_temp_name(name, directory, file, 0)) rec_make_file(run.temp_data.get(), name, length);
-        if (eng_ok == 0 || !fix_temp_name(name, directory, file, 0)) {
-            drop_temporaries(run, directory);
-            close_old(run);
-            return fix_outcome::create_failed;
-        }
-        run.temp_open = true;
+    run.temp_data = std::make_unique<rec_file_block>();
+    if (!fix_temp_name(name, directory, file, 0)) return give_up(run, hold, fix_outcome::create_failed);
+    rec_make_file(run.temp_data.get(), name, length);
+    if (eng_ok == 0) {
+        eng_clear_error();
+        return give_up(run, hold, fix_outcome::create_failed);
     }
+    run.temp_open = true;
+    hold_temporary(run, 0, run.temp_data->handle);
 
-    fix_current = &run;
     const bool memo = purge && fix_has_memo(&rpt_field_tables[rf]);
     uint8_t* record = rpt_records[rf];
+    std::vector<int32_t> free_records;  // without purge: the records to chain again
     bool first_pass = true;
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
         if (!run.index_open[i]) continue;
         run.pass = i;
         const bool from_temp = purge && !first_pass;
-        rec_file_block* source = from_temp ? run.temp_data.get() : run.old_data.get();
+        rec_file_block* source = from_temp ? run.temp_data.get() : run.old_data;
         const int32_t records = rec_file_length(source) - 1;
         if (first_pass) run.counts.to_read = records;
         if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, 0, records);
@@ -248,7 +337,22 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
             rec_get(source, r, record);
             const int32_t status = status_word(record);
             if (first_pass && status == FIX_MEMO_BLOCK_STATUS) ++run.counts.memo_counted;
-            if (status == 0) {
+            if (first_pass && !purge) {
+                // The copy keeps every record at its number; a record that
+                // is neither live nor a memo block is free, whatever its
+                // word said, and is chained again below.
+                if (status != LIVE_STATUS && status != FIX_MEMO_BLOCK_STATUS) {
+                    free_records.push_back(r);
+                    set_status_word(record, LIVE_STATUS);
+                    int32_t at = 0;
+                    rec_add(run.temp_data.get(), &at, record);
+                    rec_get(source, r, record);
+                } else {
+                    int32_t at = 0;
+                    rec_add(run.temp_data.get(), &at, record);
+                }
+            }
+            if (status == LIVE_STATUS) {
                 run.old_record = from_temp ? 0 : r;
                 run.temp_record = purge ? r : 0;
                 if (first_pass && purge) {
@@ -269,38 +373,29 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
                 }
             }
             if (fix_run_hooks.abort_requested != nullptr && fix_run_hooks.abort_requested(run, r, records)) {
-                close_old(run);
-                drop_temporaries(run, directory);
-                fix_last_counts = run.counts;
-                fix_current = nullptr;
-                return fix_outcome::aborted;
+                return give_up(run, hold, fix_outcome::aborted);
             }
         }
         if (fix_run_hooks.pass_done != nullptr) fix_run_hooks.pass_done(run, records);
         first_pass = false;
     }
+    // The free chain anew, lowest record first.
+    for (auto at = free_records.rbegin(); at != free_records.rend(); ++at) rec_delete(run.temp_data.get(), *at);
     close_old(run);
 
-    // Every temporary file is committed before the first old file goes.
-    if (run.temp_open) rec_flush_file(run.temp_data.get());
-    for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
-        if (run.index_open[i]) idx_flush(run.temp_index[i].get());
-    }
-    fix_outcome outcome = fix_outcome::repaired;
-    if (run.temp_open) {
-        rec_close_file(run.temp_data.get());
-        run.temp_open = false;
-        if (!replace(directory, file, 0, rpt_file_names[rf][0])) outcome = fix_outcome::replace_failed;
-    }
+    // Every temporary file is complete and committed before the replacement.
+    rec_flush_file(run.temp_data.get());
+    rec_close_file(run.temp_data.get());
+    run.temp_open = false;
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
         if (!run.index_open[i]) continue;
+        idx_flush(run.temp_index[i].get());
         idx_close(run.temp_index[i].get());
         run.index_open[i] = false;
-        if (outcome == fix_outcome::repaired && !replace(directory, file, i, rpt_file_names[rf][i])) {
-            outcome = fix_outcome::replace_failed;
-        }
     }
+    const fix_outcome outcome = replace_set(run, hold) ? fix_outcome::repaired : fix_outcome::replace_failed;
     fix_last_counts = run.counts;
+    fix_last_cut_notes = run.cut_notes;
     fix_current = nullptr;
     return outcome;
 }

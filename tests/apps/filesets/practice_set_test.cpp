@@ -44,6 +44,13 @@ TEST(PracticeSet, KeyTextsComeFromTheBufferAndStopAtEachField) {
     uint8_t copy[RPT_PAYMENT_LENGTH];
     std::memcpy(copy, rpt_records[RPT_PAYMENT], sizeof copy);
     EXPECT_EQ(rpt_field_in(RPT_PAYMENT, "PAYMENT_DATE", copy), reinterpret_cast<char*>(copy + 115));
+    // Text set into fields: characters left, numbers right, cut to the places.
+    EXPECT_TRUE(rpt_set_field_text(RPT_PAYMENT, "PAYMENT_AMOUNT", "12.50"));
+    EXPECT_STREQ(rpt_field_value(RPT_PAYMENT, "PAYMENT_AMOUNT"), "    12.50");
+    EXPECT_TRUE(rpt_set_field_text(RPT_PAYMENT, "CHECK_NUM", "12345678"));
+    EXPECT_STREQ(rpt_field_value(RPT_PAYMENT, "CHECK_NUM"), "123456");
+    EXPECT_FALSE(rpt_set_field_text(RPT_PATIENT, "NOTES", "x"));
+    EXPECT_FALSE(rpt_set_field_text(RPT_PATIENT, "NO_SUCH", "x"));
     // A damaged record with no NUL anywhere: every field ends with itself.
     std::memset(rpt_records[RPT_FAMILY], 'Q', RPT_FAMILY_LENGTH);
     EXPECT_EQ(std::string(rpt_key_text(key, RPT_FAMILY, 1)), std::string(20, 'Q'));
