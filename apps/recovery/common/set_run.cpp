@@ -156,9 +156,13 @@ fix_set_outcome fix_run_set(const fix_set& set, fix_choice& choice, const char* 
         case fix_outcome::open_failed:
             outcome = fix_set_outcome::open_failed;
             break;
-        case fix_outcome::create_failed:
+        case fix_outcome::create_failed: {
+            char temp[FIX_PATH_BUFFER];
+            fix_temp_name(temp, directory, f, 0);
+            error_box(std::string(FIX_TEXT_CANNOT_CREATE) + " " + temp);
             outcome = fix_set_outcome::create_failed;
             break;
+        }
         case fix_outcome::aborted:
             outcome = fix_set_outcome::aborted;
             break;
