@@ -8,6 +8,7 @@
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "engine/page_cache.h"
 #include "engine/limits.h"
 #include "forms/operator_file.h"
 #include "platform/dos_file.h"
@@ -172,19 +173,23 @@ void cross_check(const dbc_file& file, size_t n, const data_words& data, chk_rep
                     index_def.name + ": key \"" + key + "\" names record " + std::to_string(at) + ", which has a key already");
             continue;
         }
-        seen[static_cast<size_t>(at)] = true;
         if (file.knows_key(n) && data.read_record(at, file.record_length, &record)) {
             const std::string want = cut(file.key_of(record.data(), n), index_def.key_length);
             if (want != key) {
+                // The record's own key is still to be found (else it is missing).
                 problem(report, chk_kind::orphan_key, index_def.name + ": key \"" + key + "\" names record " +
                                                           std::to_string(at) + ", which holds \"" + want + "\"");
+                continue;
             }
         }
+        seen[static_cast<size_t>(at)] = true;
     }
     eng_clear_error();
     eng_ok = 1;
-    idx_close(&index);
-    eng_clear_error();
+    // Nothing was changed: the pages are dropped and the file closed
+    // without the engine's close, which would write STATUS back.
+    idx_forget_pages(&index);
+    dos_close(index.file.handle);
     eng_shared_mode = shared;
     if (!file.knows_key(n)) return;
     for (int32_t at = 1; at < data.records; ++at) {

@@ -179,6 +179,25 @@ TEST_F(RecoveryTest, PurgeKeepsLiveRecordsAndTheirMemosInOrder) {
     EXPECT_TRUE(temporaries().empty());
 }
 
+TEST_F(RecoveryTest, ABrokenMemoChainIsKeptAsFarAsItReadsAndItsRecordNamed) {
+    const int32_t smith = patient("SMITH", "DR A", std::string(355, 'a') + std::string(355, 'b') + "ccc");
+    const int32_t jones = patient("JONES", "DR B", "a whole note");
+    rec_get(data(RPT_PATIENT), smith, rpt_records[RPT_PATIENT]);
+    const int32_t first = memo_field_value(rpt_field_value(RPT_PATIENT, "NOTES"));
+    close_set();
+    // The first block's next names a live record instead of the second block.
+    std::vector<uint8_t> file = bytes("DATA/PATIEN1.DAT");
+    const size_t next_at = size_t(first + 1) * RPT_PATIENT_LENGTH - 4;
+    for (int k = 0; k < 4; ++k) file[next_at + size_t(k)] = uint8_t(uint32_t(jones) >> (8 * k));
+    write_bytes("DATA/PATIEN1.DAT", file);
+
+    ASSERT_EQ(repair(true), fix_outcome::repaired);
+    EXPECT_EQ(fix_last_cut_notes, std::vector<std::string>{"SMITH"});
+    EXPECT_EQ(live_patients(), (std::vector<std::string>{"SMITH|" + std::string(355, 'a'), "JONES|a whole note"}));
+    const chk_report report = check_patients();
+    EXPECT_TRUE(report.sound()) << problems(report);
+}
+
 TEST_F(RecoveryTest, WithoutPurgeTheDataFileStaysAndOnlyLiveRecordsGetKeys) {
     patient("SMITH", "DR A", "a note");
     const int32_t gone = patient("JONES", "DR B");
