@@ -55,6 +55,10 @@ void fix_remove_record(fix_file_run& run, int32_t record, int last_index) {
         fix_key_text(key, rf, i);
         remove_key(run.temp_index[i].get(), record, key);
     }
+    if (record >= 0) {
+        if (run.removed.size() <= size_t(record)) run.removed.resize(size_t(record) + 1, false);
+        run.removed[size_t(record)] = true;
+    }
     --run.counts.copied;
     ++run.counts.deleted;
 }

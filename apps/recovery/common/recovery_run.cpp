@@ -1,5 +1,6 @@
 #include "apps/recovery/common/recovery_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -190,6 +191,36 @@ void close_handle(int16_t& handle) {
     handle = -1;
 }
 
+// The keys of one pass with their record numbers, kept flat (each key in
+// key_length + 1 bytes) so that a pass over a large file stays small.
+class pass_keys {
+public:
+    explicit pass_keys(int key_length) : width_(static_cast<size_t>(key_length) + 1) {}
+    void add(const char* key, int32_t number) {
+        const size_t at = texts_.size();
+        texts_.resize(at + width_, '\0');
+        std::strncpy(texts_.data() + at, key, width_ - 1);
+        numbers_.push_back(number);
+    }
+    // Entry positions in key order, equal keys in the order they came.
+    std::vector<uint32_t> sorted() const {
+        std::vector<uint32_t> order(numbers_.size());
+        for (uint32_t n = 0; n < order.size(); ++n) order[n] = n;
+        std::stable_sort(order.begin(), order.end(), [this](uint32_t a, uint32_t b) {
+            return std::strcmp(text(a), text(b)) < 0;  // as the index orders them: unsigned bytes
+        });
+        return order;
+    }
+    int32_t number(uint32_t at) const { return numbers_[at]; }
+    void copy(uint32_t at, char* key) const { std::memcpy(key, text(at), width_); }
+
+private:
+    const char* text(uint32_t at) const { return texts_.data() + size_t(at) * width_; }
+    size_t width_;
+    std::vector<char> texts_;
+    std::vector<int32_t> numbers_;
+};
+
 // Closes and deletes every temporary file of the run.
 void drop_temporaries(fix_file_run& run) {
     char name[FIX_PATH_BUFFER];
@@ -323,61 +354,86 @@ fix_outcome fix_repair_held(const fix_set& set, int file, const char* directory,
     const bool memo = purge && fix_has_memo(&rpt_field_tables[rf]);
     uint8_t* record = rpt_records[rf];
     std::vector<int32_t> free_records;  // without purge: the records to chain again
-    bool first_pass = true;
-    for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
-        if (!run.index_open[i]) continue;
-        run.pass = i;
-        const bool from_temp = purge && !first_pass;
-        rec_file_block* source = from_temp ? run.temp_data.get() : run.old_data;
-        const int32_t records = rec_file_length(source) - 1;
-        if (first_pass) run.counts.to_read = records;
+    // One read of the old file gives the records' keys for every index.
+    std::vector<pass_keys> keys;
+    for (int i = 0; i <= FIX_INDEX_COUNT; ++i) keys.emplace_back(i == 0 ? 0 : rpt_indexes[rf][i].key_length);
+    int first = 0;
+    for (int i = 1; i <= FIX_INDEX_COUNT && first == 0; ++i) first = run.index_open[i] ? i : 0;
+    if (first != 0) {
+        run.pass = first;
+        const int32_t records = rec_file_length(run.old_data) - 1;
+        run.counts.to_read = records;
         if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, 0, records);
         for (int32_t r = 1; r <= records; ++r) {
             if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, r, records);
-            rec_get(source, r, record);
+            rec_get(run.old_data, r, record);
             const int32_t status = status_word(record);
-            if (first_pass && status == FIX_MEMO_BLOCK_STATUS) ++run.counts.memo_counted;
-            if (first_pass && !purge) {
+            if (status == FIX_MEMO_BLOCK_STATUS) ++run.counts.memo_counted;
+            if (!purge) {
                 // The copy keeps every record at its number; a record that
                 // is neither live nor a memo block is free, whatever its
                 // word said, and is chained again below.
+                int32_t at = 0;
                 if (status != LIVE_STATUS && status != FIX_MEMO_BLOCK_STATUS) {
                     free_records.push_back(r);
                     set_status_word(record, LIVE_STATUS);
-                    int32_t at = 0;
                     rec_add(run.temp_data.get(), &at, record);
-                    rec_get(source, r, record);
+                    set_status_word(record, status);
                 } else {
-                    int32_t at = 0;
                     rec_add(run.temp_data.get(), &at, record);
                 }
             }
             if (status == LIVE_STATUS) {
-                run.old_record = from_temp ? 0 : r;
-                run.temp_record = purge ? r : 0;
-                if (first_pass && purge) {
+                int32_t number = r;
+                if (purge) {
                     if (memo) copy_memo_chains(run);
-                    rec_add(run.temp_data.get(), &run.temp_record, record);
+                    rec_add(run.temp_data.get(), &number, record);
                     ++run.counts.copied;
                 }
-                char key[FIX_KEY_BUFFER];
-                fix_key_text(key, rf, i);
-                const int32_t number = purge ? run.temp_record : r;
-                idx_add_key(run.temp_index[i].get(), number, key);
-                if (eng_ok == 0) {
-                    if (fix_run_hooks.duplicate != nullptr) {
-                        fix_run_hooks.duplicate(run, i, key);
-                    } else if (purge) {
-                        fix_resolve_duplicate(run, i, key);
-                    }
+                for (int i = first; i <= FIX_INDEX_COUNT; ++i) {
+                    char key[FIX_KEY_BUFFER];
+                    if (run.index_open[i]) keys[size_t(i)].add(fix_key_text(key, rf, i), number);
                 }
             }
             if (fix_run_hooks.abort_requested != nullptr && fix_run_hooks.abort_requested(run, r, records)) {
                 return give_up(run, hold, fix_outcome::aborted);
             }
         }
+    }
+    for (int i = first; i <= FIX_INDEX_COUNT && first != 0; ++i) {
+        if (!run.index_open[i]) continue;
+        run.pass = i;
+        // The records of the pass: the old file's, or with purge after the
+        // first index the purged copy's (its memo blocks included).
+        const int32_t records = rec_file_length(purge && i != first ? run.temp_data.get() : run.old_data) - 1;
+        if (i != first && fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, 0, records);
+        // The keys go in in key order (equal keys in record order), so the
+        // index grows at its right edge; the record already holding a key
+        // is the earlier one, as in record order.
+        const std::vector<uint32_t> order = keys[size_t(i)].sorted();
+        for (size_t n = 0; n < order.size(); ++n) {
+            const int32_t number = keys[size_t(i)].number(order[n]);
+            const int32_t shown = static_cast<int32_t>((int64_t(n) + 1) * records / int64_t(order.size()));
+            if (i != first && fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, shown, records);
+            if (number >= 0 && size_t(number) < run.removed.size() && run.removed[size_t(number)]) continue;
+            run.old_record = purge ? 0 : number;
+            run.temp_record = purge ? number : 0;
+            char key[FIX_KEY_BUFFER];
+            keys[size_t(i)].copy(order[n], key);
+            idx_add_key(run.temp_index[i].get(), number, key);
+            if (eng_ok == 0) {
+                if (fix_run_hooks.duplicate != nullptr) {
+                    fix_run_hooks.duplicate(run, i, key);
+                } else if (purge) {
+                    fix_resolve_duplicate(run, i, key);
+                }
+            }
+            if (fix_run_hooks.abort_requested != nullptr && fix_run_hooks.abort_requested(run, shown, records)) {
+                return give_up(run, hold, fix_outcome::aborted);
+            }
+        }
+        keys[size_t(i)] = pass_keys(0);  // done with: the memory goes
         if (fix_run_hooks.pass_done != nullptr) fix_run_hooks.pass_done(run, records);
-        first_pass = false;
     }
     // The free chain anew, lowest record first.
     for (auto at = free_records.rbegin(); at != free_records.rend(); ++at) rec_delete(run.temp_data.get(), *at);

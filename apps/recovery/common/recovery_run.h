@@ -88,6 +88,7 @@ struct fix_file_run {
     int32_t temp_record = 0;  // and in the temporary file
     fix_counters counts;
     std::vector<std::string> cut_notes;  // index-1 keys of records whose memo chain broke
+    std::vector<bool> removed;           // temporary records removed by the duplicate dialog
     char directory[FIX_PATH_BUFFER] = {};
 };
 

@@ -236,8 +236,9 @@ TEST_F(RecoveryTest, DuplicateChoicesDecideWhichRecordsSurvive) {
         int missing_keys;
     } cases[] = {
         {FIX_CHOICE_NEITHER, {"ADAMS"}, 1, 2, 0},
-        // Records added after a removal take the freed places.
-        {FIX_CHOICE_NEW, {"ADAMS", "SMITH|new memo"}, 2, 1, 0},
+        // Every record is copied before the keys go in: a removed record's
+        // place stays free.
+        {FIX_CHOICE_NEW, {"SMITH|new memo", "ADAMS"}, 2, 1, 0},
         {FIX_CHOICE_EXISTING, {"SMITH|old memo", "ADAMS"}, 2, 1, 0},
         {FIX_CHOICE_BOTH, {"SMITH|old memo", "SMITH|new memo", "ADAMS"}, 3, 0, 1},
     };
