@@ -136,6 +136,30 @@ int field_bytes(const fld_descriptor& field) {
 // Lays the fields out one after the other behind the status word. A
 // layout that does not end at the record's length is a fault of this
 // table, never of a file: the table stays unusable (no fields).
+// Per file and index the key's fields as set up: where each stands in the
+// record buffer and its characters (a key text is made for every record a
+// recovery run or the checker reads).
+struct key_part {
+    const char* value = nullptr;
+    size_t width = 0;
+};
+key_part key_parts[RPT_FILE_COUNT + 1][RPT_INDEX_COUNT + 1][3];
+
+void set_up_key_parts(int file, const fld_descriptor* fields, int count) {
+    for (int i = 1; i <= RPT_INDEX_COUNT; ++i) {
+        int k = 0;
+        for (const char* const* name = rpt_indexes[file][i].key_fields; *name != nullptr && k < 3; ++name) {
+            key_parts[file][i][k] = {};
+            for (int n = 0; n < count; ++n) {
+                if (std::strcmp(fields[n].name, *name) != 0 || fields[n].value == nullptr) continue;
+                key_parts[file][i][k] = {fields[n].value, static_cast<size_t>(field_bytes(fields[n]) - 1)};
+            }
+            ++k;
+        }
+        for (; k < 3; ++k) key_parts[file][i][k] = {};
+    }
+}
+
 void set_up(int file, const field_layout* layout, int count, fld_descriptor* fields,
             uint8_t* record, int length) {
     int offset = STATUS_BYTES;
@@ -151,6 +175,7 @@ void set_up(int file, const field_layout* layout, int count, fld_descriptor* fie
     rpt_field_tables[file] = {static_cast<uint16_t>(length), static_cast<uint16_t>(whole ? count : 0),
                               fields};
     rpt_record_lengths[file] = length;
+    set_up_key_parts(file, fields, whole ? count : 0);
 }
 
 }  // namespace
@@ -264,13 +289,12 @@ char* rpt_key_text(char* key, int file, int index) {
     key[0] = '\0';
     if (file < 1 || file > RPT_FILE_COUNT || index < 1 || index > RPT_INDEX_COUNT) return key;
     size_t length = 0;
-    for (const char* const* name = rpt_indexes[file][index].key_fields; *name != nullptr; ++name) {
-        const fld_descriptor* field = find_field(file, *name);
-        if (field == nullptr) continue;
+    for (const key_part& part : key_parts[file][index]) {
+        if (part.value == nullptr) continue;
         // A record from the file may lack the NUL: its text ends with the field.
-        size_t n = strnlen(field->value, static_cast<size_t>(field_bytes(*field) - 1));
+        size_t n = strnlen(part.value, part.width);
         if (length + n >= size_t(RPT_KEY_BUFFER)) n = RPT_KEY_BUFFER - 1 - length;
-        std::memcpy(key + length, field->value, n);
+        std::memcpy(key + length, part.value, n);
         length += n;
     }
     key[length] = '\0';
