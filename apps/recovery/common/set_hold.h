@@ -49,8 +49,9 @@ struct fix_set_hold {
     uint16_t refused_error = 0;
 };
 
-// Takes the set for the run: the files of set with selected[f] set. On any
-// result but taken nothing is held.
+// Takes the set for the run: the files of set with selected[f] set. The
+// engine must be in exclusive mode (its opens then deny every other open).
+// On any result but taken nothing is held.
 fix_take_result fix_take_set(const fix_set& set, const uint8_t* selected, const char* directory, fix_set_hold& hold);
 // Lets every file and the lock go (safe on a hold partly released).
 void fix_release_set(fix_set_hold& hold);
