@@ -250,14 +250,23 @@ TEST_F(ProgramTest, WhileOneRecoveryRunsTheSetIsItsOwn) {
     EXPECT_TRUE(has(dump("refused", "second"), FIX_TEXT_RECOVERY_RUNNING));
     EXPECT_TRUE(std::filesystem::exists(root + "/DATA/QKFIX.A-A"));
     EXPECT_EQ(std::filesystem::file_size(root + "/DATA/QKFIX.A-A"), temp_size);
-    // A station starting now cannot open the files it would use.
+    // A KINREC starting now gets its open-failure message, and the files
+    // stay out of reach of any station's open.
+    for (const char* name : {"KINREC.QKW", "KINREC.QKH", "KINREC.MAN", "VOXA.MEN"}) {
+        std::filesystem::copy_file(std::string(KINREC_DATA_DIR) + "/" + name, root + "/" + name);
+    }
+    EXPECT_EQ(test_support::wait_exit(start(KINREC_PROGRAM, "<Dump refused>", "kinrec")), 0);
+    EXPECT_TRUE(has(dump("refused", "kinrec"), "* Check if Any Files Are Missing and That The Disk Is not Full *"))
+        << dump("refused", "kinrec");
     int16_t station = -1;
     EXPECT_EQ(dos_open("D:\\DATA\\KINREC1.DAT", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &station), DOS_EACCESS);
     EXPECT_EQ(dos_open("D:\\DATA\\KINREC1.K1", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &station), DOS_EACCESS);
     EXPECT_EQ(test_support::wait_exit(first), 0);
-    // Afterwards it sees the repaired files.
-    ASSERT_EQ(dos_open("D:\\DATA\\KINREC1.DAT", DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE, &station), 0);
-    dos_close(station);
+    // Started again afterwards, it opens the repaired files (and is left
+    // at its menu when the script ends).
+    EXPECT_EQ(test_support::wait_exit(start(KINREC_PROGRAM, "<Dump open>", "kinrec2")), 3);
+    EXPECT_TRUE(has(dump("open", "kinrec2"), "BOB 2")) << dump("open", "kinrec2");
+    EXPECT_FALSE(has(dump("open", "kinrec2"), "ANN 1"));  // both copies went (Esc: neither)
     const chk_report report = check("KINREC1");
     EXPECT_TRUE(report.sound()) << problems(report);
     EXPECT_EQ(report.live, 5);  // six members, both copies of the first gone
