@@ -1,6 +1,7 @@
 #include "apps/recovery/common/fix_main.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -138,6 +139,10 @@ int fix_main(const fix_set& set) {
     }
 
     eng_fatal_hook = fix_fatal_cleanup;
+    // Any other way out (a memory stop, a key script used up) goes through
+    // exit: the temporary files go then as well.
+    static const bool at_exit = std::atexit(fix_fatal_cleanup) == 0;
+    (void)at_exit;
     const int16_t saver_delay = ssv_delay;
     ssv_delay = 0;
     retitle(window, set);

@@ -212,6 +212,20 @@ TEST_F(ProgramTest, AFileThatIsNoWholeNumberOfRecordsIsLeftUntouched) {
     EXPECT_TRUE(check("PATIEN1").sound());
 }
 
+TEST_F(ProgramTest, ARunEndedInTheMiddleLeavesNoTemporaryFiles) {
+    practice(10, 6);
+    open_set();
+    rec_get(data(RPT_FAMILY), 1, rpt_records[RPT_FAMILY]);
+    add_record(RPT_FAMILY, false);
+    close_set();
+    const std::vector<uint8_t> before = bytes("DATA/KINREC1.DAT");
+    // The script ends while the duplicate dialog waits: the program ends there.
+    EXPECT_EQ(run(KINFIX_PROGRAM, "<F10>"), 3);
+    EXPECT_TRUE(has(dump("final"), "Duplicate key found for index number -  1"));
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(bytes("DATA/KINREC1.DAT"), before);
+}
+
 TEST_F(ProgramTest, StartedWithoutTheMenuItRefuses) {
     practice(5, 1);
     const std::vector<uint8_t> before = bytes("DATA/PATIEN1.DAT");
