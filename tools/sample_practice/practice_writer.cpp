@@ -11,9 +11,11 @@
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "engine/page_cache.h"
 
 namespace {
 
+constexpr int WRITER_CACHE_SLOTS = 32;
 constexpr const char* SURNAMES[] = {"ADAMS", "BAKER", "CLARK", "DAVIS", "EVANS", "FRANK", "GREEN", "HALL",
                                     "IRWIN", "JONES", "KING",  "LEWIS", "MOORE", "NASH",  "OWENS", "PRICE"};
 constexpr const char* FIRST_NAMES[] = {"ANN", "BOB", "CARL", "DORA", "ED", "FAY", "GUS", "HEDY",
@@ -123,6 +125,9 @@ bool sp_write_practice(const char* directory, const sp_options& options, sp_coun
     rpt_field_setup();
     const uint8_t shared = eng_shared_mode;
     eng_shared_mode = 0;
+    // The writer alone has indexes open: whole paths of the deeper trees of
+    // a large practice stay cached (the files come out the same).
+    idx_cache_init(WRITER_CACHE_SLOTS);
     std::mt19937 rng(options.seed);
     sp_counts made;
     open_file files[RPT_FILE_COUNT + 1];
@@ -207,6 +212,7 @@ bool sp_write_practice(const char* directory, const sp_options& options, sp_coun
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) {
         if (files[f].data.handle >= 0 && files[f].data.file_name[0] != '\0') close(files[f]);
     }
+    idx_cache_init(eng_profile_active->cache_slots);
     eng_shared_mode = shared;
     if (counts != nullptr) *counts = made;
     return ok && eng_ok != 0;

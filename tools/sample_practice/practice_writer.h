@@ -19,7 +19,9 @@ struct sp_counts {
 
 // Writes the four files and their indexes into the directory (a DOS path),
 // replacing any there; false, with the reason in error, when a file could
-// not be made. The field tables are set up on the way (rpt_field_setup).
+// not be made. The field tables are set up on the way (rpt_field_setup);
+// no other index may be open meanwhile (the page cache is widened for the
+// writing and put back after).
 bool sp_write_practice(const char* directory, const sp_options& options, sp_counts* counts, std::string* error);
 
 // The PATK1 text of a service: 12 characters of the doctor's name, 12 of

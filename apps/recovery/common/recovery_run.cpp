@@ -12,6 +12,7 @@
 #include "apps/filesets/set_replacement.h"
 #include "base/strings.h"
 #include "engine/engine_state.h"
+#include "engine/page_cache.h"
 #include "platform/dos_file.h"
 
 const fix_set fix_patient_set = {"PATIENT", 4, {0, RPT_PATIENT, RPT_PAYMENT, RPT_FAMILY, RPT_DOCTOR},
@@ -268,6 +269,15 @@ bool replace_set(fix_file_run& run, fix_file_hold& hold) {
     return fix_replace_error == DOS_OK;
 }
 
+// The page cache widened for the run and put back to the profile's size
+// at its end; no other index is open while a recovery run works.
+struct page_slots {
+    page_slots() { idx_cache_init(FIX_CACHE_SLOTS); }
+    ~page_slots() { idx_cache_init(eng_profile_active->cache_slots); }
+    page_slots(const page_slots&) = delete;
+    page_slots& operator=(const page_slots&) = delete;
+};
+
 // Ends a run that did not get to its replacement.
 fix_outcome give_up(fix_file_run& run, fix_file_hold& hold, fix_outcome outcome) {
     close_old(run);
@@ -326,6 +336,10 @@ fix_outcome fix_repair_held(const fix_set& set, int file, const char* directory,
     run.old_data = hold.data.get();
     run.old_open = true;
     std::snprintf(run.directory, sizeof run.directory, "%s", directory);
+    // A tree of a large file is deeper than the engine's few page slots:
+    // while the run alone has indexes open, the cache holds whole paths.
+    // (The pages and their order on disk are the same.)
+    page_slots slots;
     const int rf = run.report_file;
     const int length = rpt_record_lengths[rf];
     char name[FIX_PATH_BUFFER];

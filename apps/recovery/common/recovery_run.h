@@ -41,6 +41,7 @@ constexpr int FIX_BAR_WIDTH = 55;
 constexpr uint8_t FIX_BAR_BACKGROUND = 176;
 constexpr uint8_t FIX_BAR_FILLED = 219;
 constexpr int32_t FIX_MEMO_BLOCK_STATUS = -2;
+constexpr int FIX_CACHE_SLOTS = 32;  // index pages cached while a run works
 
 constexpr char FIX_TEXT_CANNOT_CREATE[] = "Cannot Create Temporary File";
 
