@@ -96,7 +96,7 @@ std::string date_text(int32_t day) {
     const int year = 2020 + day / (12 * 28);
     const int month = 1 + (day / 28) % 12;
     const int mday = 1 + day % 28;
-    char text[12];
+    char text[40];
     std::snprintf(text, sizeof text, "%02d%02d%04d", month, mday, year);
     return text;
 }
