@@ -128,7 +128,8 @@ fix_take_result fix_take_set(const fix_set& set, const uint8_t* selected, const 
         hold.lock = -1;
         hold.refused_name = FIX_LOCK_NAME;
         hold.refused_error = rc;
-        return fix_take_result::recovery_running;
+        // A sharing refusal: another recovery program has it open.
+        return rc == DOS_EACCESS ? fix_take_result::recovery_running : fix_take_result::lock_failed;
     }
     std::string failed;
     const uint16_t finished = fs_finish_replacement(directory, &failed);

@@ -38,6 +38,7 @@ struct fix_file_hold {
 enum class fix_take_result : uint8_t {
     taken,             // every chosen file that could be opened is held
     recovery_running,  // another recovery program holds the lock
+    lock_failed,       // the lock could not be opened or made (see refused_error)
     in_use,            // a file is open elsewhere (see refused_name)
     unfinished,        // a replacement left cut short could not be finished
 };

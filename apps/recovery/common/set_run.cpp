@@ -81,6 +81,9 @@ fix_open_result fix_open_files(const fix_set& set, fix_choice& choice, const cha
     case fix_take_result::recovery_running:
         error_box(FIX_TEXT_RECOVERY_RUNNING);
         return fix_open_result::recovery_running;
+    case fix_take_result::lock_failed:
+        error_box(FIX_TEXT_CANNOT_OPEN + hold.refused_name + " - " + fix_dos_error_text(hold.refused_error));
+        return fix_open_result::recovery_running;
     case fix_take_result::in_use:
         error_box(hold.refused_name + FIX_TEXT_IN_USE);
         return fix_open_result::in_use;

@@ -30,7 +30,7 @@ constexpr char FIX_TEXT_NOTES_CUT[] = "Broken Notes Kept In Part For: ";
 enum class fix_open_result : uint8_t {
     opened,            // at least one chosen file is held
     none_opened,       // no chosen file could be had (each was named)
-    recovery_running,  // the directory's recovery lock is taken
+    recovery_running,  // the directory's recovery lock is taken (or cannot be had)
     in_use,            // a file of the set is open elsewhere
     unfinished,        // an earlier replacement could not be finished
 };
