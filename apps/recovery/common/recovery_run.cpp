@@ -269,6 +269,44 @@ bool replace_set(fix_file_run& run, fix_file_hold& hold) {
     return fix_replace_error == DOS_OK;
 }
 
+// The old data file read ahead in large blocks through the run's own handle
+// on it (the engine would read record by record). The handle shares its
+// file position with the engine's: each block read puts it back.
+class block_reader {
+public:
+    block_reader(int16_t handle, int length) : handle_(handle), length_(length) {}
+    // Record r into out; false when it could not be read this way (the
+    // caller reads it through the engine).
+    bool get(int32_t r, uint8_t* out) {
+        if (handle_ < 0) return false;
+        if (r < first_ || r >= first_ + count_) {
+            if (!fill(r)) return false;
+        }
+        std::memcpy(out, block_.data() + size_t(r - first_) * size_t(length_), size_t(length_));
+        return true;
+    }
+
+private:
+    bool fill(int32_t r) {
+        const int32_t per_block = std::max(1, BLOCK_BYTES / length_);
+        block_.resize(size_t(per_block) * size_t(length_));
+        int64_t kept = 0, at = 0;
+        uint32_t done = 0;
+        bool ok = dos_seek(handle_, 0, DOS_SEEK_CUR, &kept) == DOS_OK;
+        ok = ok && dos_seek(handle_, int64_t{r} * length_, DOS_SEEK_SET, &at) == DOS_OK &&
+             dos_read(handle_, block_.data(), static_cast<uint32_t>(block_.size()), &done) == DOS_OK;
+        if (dos_seek(handle_, kept, DOS_SEEK_SET, &at) != DOS_OK) ok = false;
+        first_ = r;
+        count_ = ok ? static_cast<int32_t>(done / static_cast<uint32_t>(length_)) : 0;
+        return count_ > 0;
+    }
+    static constexpr int BLOCK_BYTES = 1 << 20;
+    int16_t handle_;
+    int length_;
+    std::vector<uint8_t> block_;
+    int32_t first_ = 0, count_ = 0;
+};
+
 // The page cache widened for the run and put back to the profile's size
 // at its end; no other index is open while a recovery run works.
 struct page_slots {
@@ -378,9 +416,10 @@ fix_outcome fix_repair_held(const fix_set& set, int file, const char* directory,
         const int32_t records = rec_file_length(run.old_data) - 1;
         run.counts.to_read = records;
         if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, 0, records);
+        block_reader reader(hold.data_hold, length);
         for (int32_t r = 1; r <= records; ++r) {
             if (fix_run_hooks.progress != nullptr) fix_run_hooks.progress(run, r, records);
-            rec_get(run.old_data, r, record);
+            if (!reader.get(r, record)) rec_get(run.old_data, r, record);
             const int32_t status = status_word(record);
             if (status == FIX_MEMO_BLOCK_STATUS) ++run.counts.memo_counted;
             if (!purge) {
