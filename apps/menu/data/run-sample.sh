@@ -21,21 +21,31 @@ data=$(cd "$data" && pwd)
 zn=${ZN_PROGRAM:-$build/apps/menu/zn}
 zn_dir=$(cd "$(dirname "$zn")" && pwd)
 
-# A directory that holds a practice already is left as it is. A build
-# without the sample-practice tool makes the family members only.
-practice="$build/tools/practice_sample/qk-sample-practice"
-if [ -x "$practice" ]; then
-    "$practice" "$data" >/dev/null
-else
-    "$build/apps/entry/data/kinrec-sample" "$data" >/dev/null
+# The first run makes the sample practice; a directory that holds any of
+# its data files is left as it is.
+if [ ! -e "$data/KINREC1.DAT" ] && [ ! -e "$data/PATIEN1.DAT" ] && [ ! -e "$data/PATIEN2.DAT" ] &&
+    [ ! -e "$data/DR1.DAT" ]; then
+    made=
+    for tool in "$build/tools/practice_sample/qk-sample-practice" "$build/tools/sample_practice/sample-practice"; do
+        if [ -x "$tool" ]; then
+            QK_KEYS=/dev/null "$tool" "$data" >/dev/null
+            made=yes
+            break
+        fi
+    done
+    if [ -z "$made" ]; then
+        echo "run-sample.sh: $build holds no sample-practice tool" >&2
+        exit 1
+    fi
 fi
 cp "$build/apps/menu/data/OFFICE.MEN" "$build/apps/menu/data/OFFICE.MAN" "$data/"
 
 # The programs see DOS drives: Z: holds ZN (and its settings file ZN.CFG),
-# P: KINREC, K: KINREC's screen, help, menu and manual files, S: the sample
-# data with the site menu. Programs are found along QKPATH.
-QK_DRIVES="C=/;Z=$zn_dir;P=$build/apps/entry;K=$build/apps/entry/data;S=$data"
-QKPATH='P:\;K:\'
+# P: the built programs, K: KINREC's screen, help, menu and manual files,
+# S: the sample data with the site menu. Programs (KINREC, QKATTR, PATFIX,
+# DOCFIX, KINFIX) and their manuals are found along QKPATH.
+QK_DRIVES="C=/;Z=$zn_dir;P=$build/apps;K=$build/apps/entry/data;S=$data"
+QKPATH='P:\ENTRY;P:\ATTRIBUTES;P:\ATTRIBUTES\DATA;P:\RECOVERY\PATFIX;P:\RECOVERY\DOCFIX;P:\RECOVERY\KINFIX;P:\RECOVERY\DATA;K:\'
 export QK_DRIVES QKPATH
 
 if [ ! -e "$zn_dir/ZN.CFG" ]; then

@@ -2,8 +2,10 @@
 // under tmux, as a person would use it: the run script makes the sample
 // data directory and the sample master password, startzn and ZN bring up
 // the site menu, CHIEF logs on with the sample password, KINREC starts
-// from its item on the sample and comes back, and the suite ends with the
-// terminal as it was.
+// from its item on the sample practice and comes back, and the suite ends
+// with the terminal as it was.
+#include <regex>
+
 #include "tests/apps/menu/zn_fixture.h"
 
 namespace zn_test {
@@ -57,9 +59,16 @@ TEST_F(SampleRunTerminal, TheSuiteStartsOnTheSampleAndKinrecComesBackToTheMenu) 
     EXPECT_TRUE(pane.until("2-Update Master")) << pane.capture();
     pane.keys("Escape");
     EXPECT_TRUE(pane.gone("2-Update Master")) << pane.capture();
-    // Family Members: KINREC on the sample, then back to the menu.
+    // Family Members: KINREC lists the sample's family members (a name,
+    // then a birth date), then back to the menu.
     pane.keys("Enter");
-    EXPECT_TRUE(pane.until("Daniel")) << pane.capture();
+    EXPECT_TRUE(pane.until("First Name            Birth Date")) << pane.capture();
+    const std::regex member_row("║\\S.{20} \\d\\d/\\d\\d/\\d\\d");
+    const auto listed = [&] { return std::regex_search(pane.capture(), member_row); };
+    EXPECT_TRUE(wait_until(listed, 400, std::chrono::milliseconds(25))) << pane.capture();
+    for (const char* file : {"DR1.DAT", "KINREC1.DAT", "PATIEN1.DAT", "PATIEN2.DAT"}) {
+        EXPECT_TRUE(exists(dir_ + "/data/" + file)) << file << ": the sample is a whole practice";
+    }
     EXPECT_EQ(blocks(), 1);
     pane.keys("M-x");
     EXPECT_TRUE(pane.until("Quit Database")) << pane.capture();
