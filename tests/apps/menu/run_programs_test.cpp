@@ -69,7 +69,9 @@ TEST_F(ZnPrograms, AProgramIsLookedForAlongTheListThenInTheDataDirectoryNeverInT
         {"the current directory only", false, false, true, "NOTFOUND.EXE"},
     };
     for (const auto& c : cases) {
-        for (const auto& [holds, path] : {std::pair{c.in_data, data_dir() + "/KINREC"}, std::pair{c.in_current, here + "/KINREC"}}) {
+        const std::pair<bool, std::string> copies[] = {{c.in_data, data_dir() + "/KINREC"},
+                                                       {c.in_current, here + "/KINREC"}};
+        for (const auto& [holds, path] : copies) {
             ::unlink(path.c_str());
             if (holds) {
                 write_file(path, "#!/bin/sh\n");
