@@ -288,9 +288,14 @@ uint16_t open_named_device(dos_device_id id, int16_t* handle) {
 
 } // namespace
 
-uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+namespace {
+
+// 3Ch and 5Bh: a new file made in one step with O_EXCL, never truncating
+// one that appeared meanwhile; otherwise opened, and cut only once the
+// share check passed, so that another station's open file is never cut.
+uint16_t create_file(const char* path, uint16_t attributes, bool only_new, int16_t* handle) {
     if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
-        return open_named_device(id, handle);
+        return only_new ? uint16_t{DOS_EEXISTS} : open_named_device(id, handle);
     }
     dos_parsed_path parsed;
     uint16_t rc = resolve_file(path, &parsed);
@@ -300,14 +305,14 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
     mode_t mode = (attributes & DOS_ATTR_READ_ONLY) ? 0444 : 0666;
     int fd = -1;
     bool writable = false;
-    rc = open_descriptor(parsed.linux_path, true, true, O_CREAT, mode, &fd, &writable);
+    rc = open_descriptor(parsed.linux_path, true, true, only_new ? O_CREAT | O_EXCL : O_CREAT, mode, &fd,
+                         &writable);
     if (rc != DOS_OK) {
         return device_failure(rc, parsed.drive, true);
     }
-    // Compatibility mode, read/write. The file is cut only once the share
-    // check passed: another station's open file is never truncated.
+    // Compatibility mode, read/write.
     rc = claim_share(fd, true, true, true, true, writable);
-    if (rc == DOS_OK && ftruncate(fd, 0) != 0) {
+    if (rc == DOS_OK && !only_new && ftruncate(fd, 0) != 0) {
         rc = device_failure(dos_error_from_errno(errno), parsed.drive, true);
     }
     if (rc != DOS_OK) {
@@ -315,6 +320,16 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
         return rc;
     }
     return install(fd, true, true, parsed.drive, handle);
+}
+
+}  // namespace
+
+uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle) {
+    return create_file(path, attributes, false, handle);
+}
+
+uint16_t dos_create_new(const char* path, uint16_t attributes, int16_t* handle) {
+    return create_file(path, attributes, true, handle);
 }
 
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {

@@ -28,6 +28,9 @@ constexpr int16_t DOS_MAX_HANDLES = 255;
 
 // 3Ch: creates (or truncates) the file, open read/write in compatibility mode.
 uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle);
+// 5Bh: creates the file only when there is none of that name (else
+// DOS_EEXISTS, the file untouched), open read/write in compatibility mode.
+uint16_t dos_create_new(const char* path, uint16_t attributes, int16_t* handle);
 // 3Dh: opens an existing file with the open mode byte above.
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle);
 // 3Eh

@@ -147,19 +147,25 @@ TEST_F(SequenceFile, WaitsWhileAnotherStationHoldsTheFile) {
     close(ready[1]);
 }
 
-// Stations drawing at once from a file none of them has made yet.
-TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
-    constexpr int STATIONS = 6;
-    constexpr int DRAWS = 40;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
+// Stations as processes, let go at one moment, each drawing draws numbers
+// from ~KINRE11; every number drawn, in order (each station's exit code
+// checked).
+std::vector<int32_t> stations_draw(int stations, int draws) {
+    int go[2], out[2];
+    if (pipe(go) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
     std::vector<pid_t> pids;
-    for (int s = 0; s < STATIONS; ++s) {
+    for (int s = 0; s < stations; ++s) {
         pid_t pid = fork();
-        ASSERT_GE(pid, 0);
+        if (pid < 0) break;
         if (pid == 0) {
+            close(go[1]);
             close(out[0]);
-            for (int i = 0; i < DRAWS; ++i) {
+            char c = 0;
+            if (read(go[0], &c, 1) != 0) _exit(3);  // the start: the pipe closes
+            for (int i = 0; i < draws; ++i) {
                 double n = 0;
                 uint16_t rc = seq_next_number("D:\\~KINRE11", 1, &n);
                 if (rc != 0) _exit(100 + rc);
@@ -170,7 +176,10 @@ TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
         }
         pids.push_back(pid);
     }
+    EXPECT_EQ(pids.size(), static_cast<size_t>(stations));
+    close(go[0]);
     close(out[1]);
+    close(go[1]);
     std::vector<int32_t> numbers;
     int32_t v = 0;
     while (read(out[0], &v, sizeof v) == sizeof v) numbers.push_back(v);
@@ -182,8 +191,34 @@ TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     std::sort(numbers.begin(), numbers.end());
-    ASSERT_EQ(numbers.size(), static_cast<size_t>(STATIONS * DRAWS));
-    for (int i = 0; i < STATIONS * DRAWS; ++i) EXPECT_EQ(numbers[static_cast<size_t>(i)], i + 1);
+    return numbers;
+}
+
+std::vector<int32_t> one_to(int n) {
+    std::vector<int32_t> out;
+    for (int i = 1; i <= n; ++i) out.push_back(i);
+    return out;
+}
+
+// Stations drawing at once from a file none of them has made yet.
+TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
+    constexpr int STATIONS = 6;
+    constexpr int DRAWS = 40;
+    EXPECT_EQ(stations_draw(STATIONS, DRAWS), one_to(STATIONS * DRAWS));
+}
+
+// The first number of a new file, drawn by eight stations at the same
+// moment, over and over: each round's numbers are 1 to 8, each once. A
+// station that makes the file must never cut a number another station
+// has written into it meanwhile.
+TEST_F(SequenceFile, FirstDrawsFromANewFileAreDistinct) {
+    constexpr int STATIONS = 8;
+    constexpr int ROUNDS = 60;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(root + "/~KINRE11");
+        ASSERT_EQ(stations_draw(STATIONS, 1), one_to(STATIONS));
+    }
 }
 
 }  // namespace
