@@ -14,6 +14,7 @@
 #include "forms/logon.h"
 #include "forms/password_scramble.h"
 #include "tests/forms/edit_screen_fixture.h"
+#include "tests/support/scratch.h"
 #include "utilrt/forms/password_change.h"
 
 namespace {
@@ -22,11 +23,9 @@ namespace {
 std::string tone_log() {
     static const std::string path = [] {
         if (const char* set = std::getenv("QK_TONES")) return std::string(set);
-        char tmpl[] = "/tmp/qk-ut-tones-XXXXXX";
-        const int fd = mkstemp(tmpl);
-        if (fd >= 0) close(fd);
-        setenv("QK_TONES", tmpl, 1);
-        return std::string(tmpl);
+        const std::string made = test_support::program_file("qk-ut-tones");
+        setenv("QK_TONES", made.c_str(), 1);
+        return made;
     }();
     return path;
 }
