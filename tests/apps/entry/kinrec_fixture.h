@@ -185,7 +185,7 @@ protected:
 
     void TearDown() override {
         for (uint32_t value : blocks_) block_file_remove(value);
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     void compile(const std::string& name, const std::string& source) {
@@ -322,16 +322,27 @@ protected:
         return out;
     }
 
-    // The live records' first names (trailing blanks cut) and birth dates.
+    // The live records' first names (trailing blanks cut) and birth dates;
+    // a name that two live records hold fails the test (names are keys).
     std::map<std::string, std::string> live() {
         std::map<std::string, std::string> out;
         for (const disk_record& r : records()) {
             if (r.status != 0) continue;
             std::string name = r.first_name;
             while (!name.empty() && name.back() == ' ') name.pop_back();
-            out[name] = r.birth_date;
+            if (!out.emplace(name, r.birth_date).second) ADD_FAILURE() << "two live records of " << name;
         }
         return out;
+    }
+    // How many live records hold the first name.
+    int live_count(const std::string& first_name) {
+        int count = 0;
+        for (const disk_record& r : records()) {
+            std::string name = r.first_name;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            count += r.status == 0 && name == first_name;
+        }
+        return count;
     }
 
     chk_report check() {
