@@ -132,9 +132,13 @@ TEST_F(Locks, ThousandTriesThenTheQuestionForIndexAndDataOperations) {
     idx_close(&ix);
 }
 
+// The pause between tries is real (the other station runs in real time)
+// and moves the virtual clock by as much: a pause of 1 ms makes the 1000
+// tries span 999 ms of the clock, as 5 ms (a network's) makes them span
+// about five seconds.
 TEST_F(Locks, RetryPauseMakesTheTriesSpanSeconds) {
     ASSERT_TRUE(clock_is_virtual());
-    eng_retry_pause_ms = 5;
+    eng_retry_pause_ms = 1;
     ASSERT_EQ(dos_lock(other, 0, 32, false), 0);
     int64_t start = clock_now_ms();
     int64_t at_question = 0;
@@ -144,7 +148,7 @@ TEST_F(Locks, RetryPauseMakesTheTriesSpanSeconds) {
         dos_lock(other, 0, 32, true);
     };
     EXPECT_EQ(rec_used_count(&data), 5);
-    EXPECT_GE(at_question - start, 999 * 5);
+    EXPECT_EQ(at_question - start, 999 * 1);
 }
 
 TEST_F(Locks, AbortEndsWithTheFatalReportOfTheLockError) {

@@ -90,10 +90,9 @@ TEST_F(RunSample, TwoStationsStartedTheSameWayShareTheFiles) {
     const pid_t a = start("a", std::string("<Dump a_start><Wait 4000><Home><Dump a_after>") + QUIT);
     for (int i = 0; i < 200 && !dumped("a_start"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(dumped("a_start")) << "station A did not start";
-    const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(run("b", std::string("<Ins>abe<Tab>010120<F10>") + QUIT), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(3500))
-        << "station B took longer than A waits";
+    // The order the test is about: B ended while A still waited.
+    ASSERT_FALSE(dumped("a_after")) << "station A went on before B had ended (a machine too slow for A's wait)";
     ASSERT_EQ(finish(a), 0);
     EXPECT_NE(row("a_start", FIRST_ROW).find("Daniel"), std::string::npos) << row("a_start", FIRST_ROW);
     EXPECT_NE(row("a_after", FIRST_ROW).find("Abe"), std::string::npos) << row("a_after", FIRST_ROW);

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "tests/platform/dos_test_dir.h"
 
 namespace {
+
+// The menus tests run on one virtual moment (set before any clock is read,
+// whichever test runs first): a wait for another station then shows as a
+// move of the clock.
+const bool virtual_clock = [] { return setenv("QK_NOW", "2026-01-02 10:00:00", 0) == 0; }();
 
 struct reported {
     int calls = 0;
@@ -96,9 +101,11 @@ TEST_F(SequenceFile, FailuresAreReportedAtOnce) {
     double n = -1;
     // A directory of that name: error 5 that no waiting would mend.
     std::filesystem::create_directory(root + "/SEQ");
-    auto begin = std::chrono::steady_clock::now();
+    // A wait for another station would move the (virtual) clock.
+    ASSERT_TRUE(clock_is_virtual());
+    const int64_t begin = clock_now_ms();
     EXPECT_EQ(seq_next_number("D:\\SEQ", 1, &n), DOS_EACCESS);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(SEQ_RETRY_TOTAL_MS / 2));
+    EXPECT_EQ(clock_now_ms() - begin, 0) << "not waited for";
     EXPECT_EQ(n, -1);
     EXPECT_EQ(last_report.calls, 1);
     EXPECT_EQ(last_report.error, DOS_EACCESS);
@@ -113,9 +120,10 @@ TEST_F(SequenceFile, ReadOnlyFileIsNotWaitedFor) {
     store("SEQ.NUM", 5);
     chmod((root + "/SEQ.NUM").c_str(), 0444);
     double n = -1;
-    auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(clock_is_virtual());
+    const int64_t begin = clock_now_ms();
     EXPECT_EQ(seq_next_number("D:\\SEQ.NUM", 1, &n), DOS_EACCESS);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(SEQ_RETRY_TOTAL_MS / 2));
+    EXPECT_EQ(clock_now_ms() - begin, 0) << "not waited for";
     EXPECT_EQ(last_report.calls, 1);
 }
 
