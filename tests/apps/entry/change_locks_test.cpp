@@ -4,6 +4,9 @@
 #include "tests/apps/entry/command_fixture.h"
 
 #include <ostream>
+#include <set>
+
+#include "platform/dos_fault.h"
 
 namespace kinrec_test {
 namespace {
@@ -113,24 +116,33 @@ TEST_P(AbandonedChange, UndoesWhatItCanAndEndsTheRun) {
         app_go_first();
     }
     // The other station takes the index's STATUS lock while this one edits
-    // the fields, and keeps it.
+    // the fields, and keeps it: R at the question brings 1000 more tries
+    // (each reads the STATUS record once) and the question again; A ends.
     static other_station* station;
     static bool taken;
+    static std::set<uint32_t> reads_at_questions;  // the read count seen at each
     station = &other;
     taken = false;
+    reads_at_questions.clear();
     on_poll() = [] {
         if (!taken && seen().find(APP_TEXT_HELP_LINE) != std::string::npos) {
             ASSERT_EQ(rec_lock_status(&station->index.file, 0), 0);
             taken = true;
+            dos_fault_set(nullptr);  // restarts the read count
+        }
+        if (last_screen().find("Complications Locking Index") != std::string::npos) {
+            reads_at_questions.insert(dos_fault_reads());
         }
     };
-    keys(c.edit ? "bob<F10>A<Enter>" : "dan<Enter>040404<F10>A<Enter>");
+    keys(c.edit ? "bob<F10>R<Enter>A<Enter>" : "dan<Enter>040404<F10>R<Enter>A<Enter>");
     if (c.edit) {
         EXPECT_THROW(app_edit_record(), abandoned);
     } else {
         EXPECT_THROW(app_add_record('A'), abandoned);
     }
     EXPECT_TRUE(saw("Complications Locking Index -- 'R'etry or 'A'bort Program [R/A]"));
+    ASSERT_EQ(reads_at_questions.size(), 2u);
+    EXPECT_EQ(*reads_at_questions.rbegin() - *reads_at_questions.begin(), 1000u);
     EXPECT_TRUE(saw(APP_TEXT_ABANDONED));
     EXPECT_FALSE(app_all_files_open);
     ASSERT_TRUE(taken);

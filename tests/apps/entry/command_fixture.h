@@ -163,7 +163,7 @@ protected:
         other.close();
         app_file_window_hook = nullptr;
         win_close_all();
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     static constexpr int PAUSE = -1;
