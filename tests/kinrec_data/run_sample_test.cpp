@@ -3,6 +3,7 @@
 // files found along QKPATH, and two stations started the same way work on
 // the same files at once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,10 @@ protected:
             setenv("QK_KEYS", script.c_str(), 1);
             setenv("QK_SCREEN", root.c_str(), 1);
             setenv("KINREC_PROGRAM", program.c_str(), 1);
+            // The launcher's shared block in a run directory of the test's own.
+            const std::string run = root + "/run";
+            ::mkdir(run.c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
             unsetenv("QK_NOW");
             execl("/bin/sh", "sh", KINREC_RUN_SCRIPT, QK_BINARY_DIR, data.c_str(), static_cast<char*>(nullptr));
             _exit(127);

@@ -65,7 +65,7 @@ run missing '' NOSUCH.MEN; expect_code 1 $? "the missing file"
 # A real terminal.
 if command -v tmux >/dev/null 2>&1; then
     session="qk_menus_$$"
-    tm() { tmux -L "$session" "$@"; }
+    tm() { TMUX_TMPDIR="$work" tmux -L "$session" "$@"; }  # its socket in the work folder
     wait_for() {  # wait_for TEXT: until the pane shows it (about 5 s)
         i=0
         while [ $i -lt 100 ]; do

@@ -59,6 +59,26 @@ inline std::string program_file(const char* prefix, const std::string& content =
     return tmpl;
 }
 
+// A directory of the test program's own that lasts until the program ends;
+// then it is removed with all in it (by the process that made it). Its
+// path, or "" when it could not be made.
+inline std::string program_dir(const char* prefix) {
+    struct made_dirs {
+        pid_t owner = getpid();
+        std::vector<std::string> paths;
+        ~made_dirs() {
+            if (getpid() != owner) return;
+            std::error_code ec;
+            for (const std::string& p : paths) std::filesystem::remove_all(p, ec);
+        }
+    };
+    static made_dirs made;
+    std::string tmpl = temp_root() + "/" + prefix + "-XXXXXX";
+    if (mkdtemp(tmpl.data()) == nullptr) return "";
+    made.paths.push_back(tmpl);
+    return tmpl;
+}
+
 // A headless key script (QK_KEYS) for test programs whose keys come from
 // hooks of their own: its one key comes after 23 days of the clock, so it
 // is never used up and the headless keyboard never ends the program, however

@@ -76,9 +76,10 @@ TEST_F(Stations, TwoAddingTheSameNameAtOnceStoreItOnce) {
     EXPECT_EQ(wait_for(b), 0);
     EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Eve", "050505"}}));
     EXPECT_EQ(live_count("Eve"), 1);
-    // The refused one beeped (kind 1, 897 Hz) at "Key Already Exists".
-    const bool a_refused = contains(lines_of(tones("a")), "897 500");
-    const bool b_refused = contains(lines_of(tones("b")), "897 500");
+    // The refused one beeped (kind 1: 897 Hz, half a second of the real
+    // clock, logged as it took) at "Key Already Exists".
+    const bool a_refused = contains(lines_of(tones("a")), "897 ");
+    const bool b_refused = contains(lines_of(tones("b")), "897 ");
     EXPECT_NE(a_refused, b_refused) << "one station stored the name, the other was sent back to it\n"
                                      << tones("a") << "--\n" << tones("b");
     expect_sound();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/apps/entry/kinrec_fixture.h"
+#include "tests/support/process_helpers.h"
 
 namespace kinrec_test {
 namespace {
@@ -20,7 +21,7 @@ protected:
         if (!session_.empty()) tmux("kill-session -t " + session_ + " 2>/dev/null");
         Station::TearDown();
     }
-    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
+    int tmux(const std::string& args) { return test_support::tmux_command(session_, args); }
     void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
     std::string capture(const std::string& name) {
         const std::string file = dir_ + "/pane-" + name + ".txt";
