@@ -141,7 +141,8 @@ TEST_F(Tmux, KeysScreenAndRestorationAfterSigterm) {
 
 TEST_F(Tmux, TooSmallATerminalIsRefused) {
     start(70, 20);
-    ASSERT_TRUE(wait_for_file(dir_ + "/rc"));
+    // The terminal's settings are written last, after the exit code.
+    ASSERT_TRUE(wait_for_file(dir_ + "/stty.after"));
     EXPECT_EQ(read_file(dir_ + "/rc"), "1\n");
     EXPECT_NE(read_file(dir_ + "/stderr").find("needs at least 80 by 25"), std::string::npos);
     EXPECT_EQ(read_file(dir_ + "/stty.after"), read_file(dir_ + "/stty.before"));
