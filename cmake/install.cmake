@@ -86,7 +86,12 @@ list(SORT qk_cache_variables)
 foreach(variable ${qk_cache_variables})
   if(variable MATCHES "^[A-Z0-9_]+_DATA_DIR$" AND NOT variable STREQUAL "TESTRPT_DATA_DIR"
      AND NOT variable STREQUAL "ATTRIBUTES_DATA_DIR")
-    list(APPEND QK_INSTALL_DATA_DIRS ${${variable}})
+    # Only a folder this configuration builds: the cache keeps the variable
+    # of a folder that is gone.
+    file(RELATIVE_PATH qk_folder ${PROJECT_BINARY_DIR} ${${variable}})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${qk_folder}/CMakeLists.txt)
+      list(APPEND QK_INSTALL_DATA_DIRS ${${variable}})
+    endif()
   endif()
 endforeach()
 # The kinds of file qkfile makes: screens, menus, manuals, printer codes.

@@ -123,7 +123,7 @@ else
 fi
 [ ! -e "$scratch/src/QKIOERR.OR" ] || failed "the installed KINREC wrote an error report"
 
-# The start command refuses a data directory that is missing, or none.
+# The start command refuses a data directory that is missing, or none, ...
 station=$prefix/bin/qk-station
 "$station" "$scratch/no-such-site" >"$scratch/out" 2>"$scratch/err"
 code=$?
@@ -135,6 +135,14 @@ grep -qF "qk-station: the data directory $scratch/no-such-site does not exist" "
 code=$?
 [ "$code" = 2 ] && grep -qF "qk-station: no data directory" "$scratch/err" ||
     failed "qk-station without a data directory: $code, $(cat "$scratch/err")"
+
+# ... and one that every user may write.
+mkdir "$scratch/open-site"
+chmod 0777 "$scratch/open-site"
+"$station" "$scratch/open-site" >"$scratch/out" 2>"$scratch/err"
+code=$?
+[ "$code" = 2 ] && grep -qF "qk-station: $scratch/open-site may be written by every user" "$scratch/err" ||
+    failed "qk-station on a directory every user may write: $code, $(cat "$scratch/err")"
 
 # Where the menu program is built, the guide's station starts headless on
 # the sample directory and quits from its menu (Esc, Y, Enter).
