@@ -7,7 +7,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 
-.PHONY: all build run test test-plain test-asan clean
+.PHONY: all build run install test test-plain test-asan clean
 
 all: build
 
@@ -19,6 +19,13 @@ build:
 # operator; a second terminal running it works on the same files at once.
 run: build
 	sh apps/entry/data/run-sample.sh $(BUILD) sample-data
+
+# Installs the programs, their data files and the start command qk-station
+# under PREFIX (INSTALL.md): PREFIX/bin and the program directory
+# PREFIX/lib/medacct.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
