@@ -308,6 +308,8 @@ mode_t new_file_mode(uint16_t attributes) { return (attributes & DOS_ATTR_READ_O
 // is written through.
 uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existing, int16_t* handle) {
     if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        // A device is always there: only a plain create opens it.
+        if (!truncate_existing) return DOS_EEXISTS;
         return open_named_device(id, handle);
     }
     dos_parsed_path parsed;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/apps/entry/kinrec_fixture.h"
+#include "tests/support/process_helpers.h"
 
 namespace kinrec_test {
 namespace {
@@ -27,17 +28,18 @@ protected:
         }
         Station::TearDown();
     }
-    int tmux(const std::string& args) { return std::system(("tmux -L " + session_ + " " + args).c_str()); }
+    int tmux(const std::string& args) { return test_support::tmux_command(session_, args); }
     void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
     std::string capture(const std::string& name) {
         const std::string file = dir_ + "/pane-" + name + ".txt";
         tmux("capture-pane -p -t " + session_ + " > '" + file + "'");
         return read_file(file);
     }
-    // Waits until the pane shows the text (about 10 s at most).
-    bool wait_for(const std::string& text, const std::string& name) {
+    // Waits until the pane shows the text, or (shown false) no longer
+    // shows it (about 10 s at most).
+    bool wait_for(const std::string& text, const std::string& name, bool shown = true) {
         for (int i = 0; i < 200; ++i) {
-            if (capture(name).find(text) != std::string::npos) return true;
+            if ((capture(name).find(text) != std::string::npos) == shown) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
@@ -67,11 +69,12 @@ TEST_F(Terminal, AddSearchEditAndQuit) {
     keys("M-s");
     ASSERT_TRUE(wait_for("for All, or ESC-Abort >", "search")) << capture("search");
     keys("ann Enter");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(capture("found").find("List of Records"), std::string::npos) << "a unique name is found at once";
-
+    ASSERT_TRUE(wait_for("for All, or ESC-Abort >", "found", false)) << capture("found");
+    // A unique name is found at once: no list to choose from, so the next
+    // key edits the record found.
     keys("C-j");
     ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "editing")) << capture("editing");
+    EXPECT_EQ(capture("editing").find("List of Records"), std::string::npos) << capture("editing");
     keys("F5 amy F10");
     ASSERT_TRUE(wait_for("Amy                   01/02/90", "edited")) << capture("edited");
 

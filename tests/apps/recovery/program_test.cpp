@@ -255,8 +255,11 @@ TEST_F(ProgramTest, WhileOneRecoveryRunsTheSetIsItsOwn) {
     rec_get(data(RPT_FAMILY), 1, rpt_records[RPT_FAMILY]);
     add_record(RPT_FAMILY, false);
     close_set();
-    const pid_t first = start(KINFIX_PROGRAM, "<F10><Wait 3000><Esc><Wait 100><Enter>", "first", false);
-    ASSERT_TRUE(test_support::wait_until([&] { return std::filesystem::exists(root + "/DATA/QKFIX.A-A"); }));
+    const pid_t first = start(KINFIX_PROGRAM, "<F10><Dump dialog><Wait 3000><Esc><Wait 100><Enter>", "first", false);
+    // The first program is in its dialog once it has shown it: its
+    // temporary files are written as far as they go before the answer.
+    ASSERT_TRUE(test_support::wait_until([&] { return std::filesystem::exists(root + "/first/dialog.txt"); }, 400));
+    ASSERT_TRUE(std::filesystem::exists(root + "/DATA/QKFIX.A-A"));
     const auto temp_size = std::filesystem::file_size(root + "/DATA/QKFIX.A-A");
     // A second recovery program in the same directory is refused and
     // touches none of the first one's temporary files.

@@ -17,6 +17,7 @@
 #include "tests/engine/station.h"
 #include "tests/apps/reports/report_fixture.h"
 #include "tests/apps/reports/run_fixture.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -65,9 +66,11 @@ protected:
         rpt_closing_codes_hook = nullptr;
         rpt_abort_hook = nullptr;
         win_close_all();
-        RunControl::TearDown();
+        cwd.back();  // out of the directory before it goes
         dos_path_reset(nullptr);
+        RunControl::TearDown();
     }
+    test_support::working_directory cwd;
 
     // TESTRPT.QSW in the current directory: window 1, the options window.
     void write_screen_file() {
