@@ -134,6 +134,13 @@ TEST_F(ZnLogon, ASettingsStoreThatFailsIsShownAndTheProgramEndsNormally) {
     ::mkdir(settings_file().c_str(), 0700);  // no file can stand there
     EXPECT_EQ(run("<Alt-V>300<Enter><Esc><Enter><Dump failed><Enter>"), 0);
     EXPECT_TRUE(contains(screen("failed"), "Settings Not Saved In"));
+    // The master password's store, by the runtime's password block writer
+    // (Alt-U drops the x typed ahead).
+    run_options o;
+    o.level = 9;
+    EXPECT_EQ(run("<Alt-U>x2<Enter>NEW<Enter>NEW<Enter><Dump master><Enter><Dump menu>", o), 3);
+    EXPECT_TRUE(contains(screen("master"), "Settings Not Saved In"));
+    EXPECT_TRUE(contains(screen("menu"), "Chief Work"));
 }
 
 } // namespace
