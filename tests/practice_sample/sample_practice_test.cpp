@@ -41,7 +41,7 @@ class scratch_dir {
 // The drive map the test program starts with, back after each test.
 class SamplePractice : public ::testing::Test {
   protected:
-    void TearDown() override { dos_path_reset("C=/"); }
+    void TearDown() override { dos_path_reset(nullptr); }
     // D: over the directory, and the practice written there by its DOS name.
     static bool write_on_d(const std::string& dir, const sample_practice_options& options,
                            sample_practice_result* result = nullptr) {

@@ -244,8 +244,12 @@ bool sample_make_practice(const std::string& directory, const sample_practice_op
         return fail(error, directory + " is no directory");
     }
     if (present_in(whole)) return fail(error, directory + " holds practice files already");
+    // The DOS form is upper-cased: it must lead back to this directory and
+    // no other whose name differs in case only.
     char dos[DOS_PATH_MAX];
-    if (dos_path_from_linux(whole, dos, sizeof dos) && longest_name(dos) <= size_t(ENG_FILE_NAME_BYTES - 1)) {
+    std::string back;
+    if (dos_path_from_linux(whole, dos, sizeof dos) && longest_name(dos) <= size_t(ENG_FILE_NAME_BYTES - 1) &&
+        dos_path_to_linux(dos, &back) == DOS_OK && back == whole) {
         return sample_write_practice(dos, options, result, error);
     }
     // No drive of the caller's reaches it: a letter of its own for the call.
