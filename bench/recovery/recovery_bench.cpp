@@ -1,5 +1,5 @@
 // Recovery speed: a practice of N services (default 1,000,000) written by
-// the sample-practice library, then PATIEN1 and PATIEN2 purged and every
+// the sample practice library, then PATIEN1 and PATIEN2 purged and every
 // index rebuilt as PATFIX does it; printed beside the time `sort` takes on
 // the same keys (every key of the eight indexes, one file per index), the
 // target being within 5x of it. Then the checker's peak memory on the set
@@ -23,7 +23,7 @@
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
 #include "platform/dos_path.h"
-#include "tools/sample_practice/practice_writer.h"
+#include "tools/practice_sample/sample_practice.h"
 
 namespace {
 
@@ -72,9 +72,10 @@ long peak_kib_of(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sp_options options;
+    sample_practice_options options;
     options.services = argc > 1 ? std::atoi(argv[1]) : 1000000;
     options.seed = argc > 2 ? static_cast<uint32_t>(std::atoi(argv[2])) : 1;
+    options.payments_per_service = 1;  // about as many payments as services
     char tmpl[] = "/tmp/qk-recovery-bench-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) return 1;
     const std::string root = tmpl;
@@ -84,9 +85,9 @@ int main(int argc, char** argv) {
     eng_init();
 
     auto start = std::chrono::steady_clock::now();
-    sp_counts counts;
+    sample_practice_result counts;
     std::string error;
-    if (!sp_write_practice("D:\\DATA", options, &counts, &error)) {
+    if (!sample_write_practice("D:\\DATA", options, &counts, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
     uintmax_t bytes = 0;
     for (const auto& entry : std::filesystem::directory_iterator(root + "/DATA")) bytes += entry.file_size();
     std::printf("practice: %d services (%d memo blocks), %d payments, %d members, %d doctors; %.1f MB; written in %.1f s\n",
-                counts.services, counts.memo_blocks, counts.payments, counts.members, counts.doctors,
+                counts.services, counts.memo_blocks, counts.payments, counts.family_members, counts.doctors,
                 static_cast<double>(bytes) / 1e6, write_s);
 
     write_keys(root, RPT_PATIENT);

@@ -1,5 +1,5 @@
 // dbcheck's checks of the suite's file sets on a practice written by the
-// sample-practice library and then damaged record by record.
+// sample practice library and then damaged record by record.
 
 #include <filesystem>
 #include <functional>
@@ -12,7 +12,7 @@
 #include "tests/apps/recovery/practice_fixture.h"
 #include "tests/support/process_helpers.h"
 #include "tools/dbcheck/set_check.h"
-#include "tools/sample_practice/practice_writer.h"
+#include "tools/practice_sample/sample_practice.h"
 
 namespace {
 
@@ -23,25 +23,16 @@ protected:
         write_practice();
     }
     void write_practice() {
-        sp_options options;
+        sample_practice_options options;
         options.seed = 9;
         options.services = 60;
         std::string error;
-        ASSERT_TRUE(sp_write_practice("D:\\DATA", options, nullptr, &error)) << error;
+        ASSERT_TRUE(sample_write_practice("D:\\DATA", options, nullptr, &error)) << error;
     }
     chk_report check(const char* name) {
         dbc_file file;
         EXPECT_TRUE(dbc_practice_file("D:\\DATA", name, &file));
         return dbc_check_file(file);
-    }
-    // The first live record of the file from record `from` on.
-    int32_t live_record(int file, int32_t from) {
-        const std::vector<uint8_t> all = bytes("DATA/" + std::string(rpt_file_names[file][0]));
-        const int length = rpt_record_lengths[file];
-        for (int32_t r = from; size_t(r + 1) * size_t(length) <= all.size(); ++r) {
-            if (le32(all, size_t(r) * size_t(length)) == 0) return r;
-        }
-        return -1;
     }
     void overwrite(int file, int32_t record, const std::string& field_name, const std::string& text) {
         const std::string name = "DATA/" + std::string(rpt_file_names[file][0]);

@@ -11,6 +11,7 @@
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/file_check.h"
+#include "platform/dos_path.h"
 #include "tests/support/process_helpers.h"
 
 namespace {
@@ -37,6 +38,21 @@ class scratch_dir {
     std::string path_;
 };
 
+// The drive map the test program starts with, back after each test.
+class SamplePractice : public ::testing::Test {
+  protected:
+    void TearDown() override { dos_path_reset(nullptr); }
+    // D: over the directory, and the practice written there by its DOS name.
+    static bool write_on_d(const std::string& dir, const sample_practice_options& options,
+                           sample_practice_result* result = nullptr) {
+        dos_path_reset(("C=/;D=" + dir).c_str());
+        std::string error;
+        const bool made = sample_write_practice("D:\\", options, result, &error);
+        EXPECT_TRUE(made) << error;
+        return made;
+    }
+};
+
 sample_practice_options small(uint32_t seed = 7) {
     sample_practice_options options;
     options.seed = seed;
@@ -57,10 +73,12 @@ double number_in(const uint8_t* record, const char* name) {
     return std::atof(rpt_field_in(RPT_PATIENT, name, const_cast<uint8_t*>(record)));
 }
 
-TEST(SamplePractice, SameSeedGivesTheSameBytesAndAnotherSeedOthers) {
+// The same whether named by its Linux path or by a DOS path of the
+// caller's drive map.
+TEST_F(SamplePractice, SameSeedGivesTheSameBytesAndAnotherSeedOthers) {
     scratch_dir a, b, c;
     ASSERT_TRUE(sample_make_practice(a.path(), small(), nullptr, nullptr));
-    ASSERT_TRUE(sample_make_practice(b.path(), small(), nullptr, nullptr));
+    ASSERT_TRUE(write_on_d(b.path(), small()));
     ASSERT_TRUE(sample_make_practice(c.path(), small(8), nullptr, nullptr));
     const auto first = file_bytes(a.path());
     EXPECT_EQ(first.size(), 14u);  // four data files, ten indexes
@@ -68,15 +86,22 @@ TEST(SamplePractice, SameSeedGivesTheSameBytesAndAnotherSeedOthers) {
     EXPECT_NE(first.at("PATIEN1.DAT"), file_bytes(c.path()).at("PATIEN1.DAT"));
 }
 
-TEST(SamplePractice, EveryFileSetIsSoundWithEveryRecordKeyed) {
+TEST_F(SamplePractice, EveryFileSetIsSoundWithEveryRecordKeyed) {
     scratch_dir dir;
     sample_practice_result result;
-    ASSERT_TRUE(sample_make_practice(dir.path(), small(), &result, nullptr));
+    ASSERT_TRUE(write_on_d(dir.path(), small(), &result));
     EXPECT_EQ(result.services, 120);
     EXPECT_EQ(result.payments, 240);
     EXPECT_EQ(result.notes, 40);
     EXPECT_EQ(result.family_members, 8);
     EXPECT_EQ(result.doctors, 6);
+    // Each note takes one block at least, besides the service.
+    EXPECT_GE(result.memo_blocks, result.notes);
+    rec_file_block services{};
+    rec_open_file(&services, "D:\\PATIEN1.DAT", RPT_PATIENT_LENGTH);
+    ASSERT_TRUE(eng_ok);
+    EXPECT_EQ(rec_used_count(&services), 120 + result.memo_blocks);
+    rec_close_file(&services);
     const int live[RPT_FILE_COUNT + 1] = {0, 120, 240, 8, 6};
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) {
         std::vector<chk_index_def> indexes;
@@ -99,9 +124,9 @@ TEST(SamplePractice, EveryFileSetIsSoundWithEveryRecordKeyed) {
 
 // The amounts give every report something to select, and the payments of a
 // service add up to what the patient paid for it.
-TEST(SamplePractice, AmountsGiveEveryReportSomethingToSelect) {
+TEST_F(SamplePractice, AmountsGiveEveryReportSomethingToSelect) {
     scratch_dir dir;
-    ASSERT_TRUE(sample_make_practice(dir.path(), small(), nullptr, nullptr));
+    ASSERT_TRUE(write_on_d(dir.path(), small()));
     rec_file_block services{}, payments{};
     rec_open_file(&services, "D:\\PATIEN1.DAT", RPT_PATIENT_LENGTH);
     rec_open_file(&payments, "D:\\PATIEN2.DAT", RPT_PAYMENT_LENGTH);
@@ -142,7 +167,7 @@ TEST(SamplePractice, AmountsGiveEveryReportSomethingToSelect) {
     for (int count : received) EXPECT_GT(count, 0);
 }
 
-TEST(SamplePractice, LeavesADirectoryWithPracticeFilesAsItIs) {
+TEST_F(SamplePractice, LeavesADirectoryWithPracticeFilesAsItIs) {
     scratch_dir dir;
     test_support::write_file(dir.path() + "/KINREC1.DAT", "kept");
     std::string error;
@@ -153,10 +178,55 @@ TEST(SamplePractice, LeavesADirectoryWithPracticeFilesAsItIs) {
     ASSERT_EQ(bytes.size(), 1u);
     EXPECT_EQ(bytes.at("KINREC1.DAT"), "kept");
     EXPECT_FALSE(sample_make_practice(dir.path() + "/missing", small(), nullptr, &error));
+    // Named through the drive map, the same.
+    dos_path_reset(("C=/;D=" + dir.path()).c_str());
+    EXPECT_FALSE(sample_write_practice("D:\\", small(), nullptr, &error));
+    EXPECT_NE(error.find("already"), std::string::npos);
+    EXPECT_FALSE(sample_write_practice("D:\\MISSING", small(), nullptr, &error));
+    EXPECT_EQ(file_bytes(dir.path()).size(), 1u);
+}
+
+// The caller's drive map, current drive and directory stay as they were;
+// written in exclusive mode, the caller's shared mode comes back.
+TEST_F(SamplePractice, LeavesTheCallersDriveMapAndModeAlone) {
+    scratch_dir dir;
+    fs::create_directory(dir.path() + "/DATA");
+    dos_path_reset(("C=/;D=" + dir.path()).c_str());
+    ASSERT_EQ(dos_current_drive(), 2);  // C:, which holds the working directory
+    ASSERT_EQ(dos_change_dir("D:\\DATA"), DOS_OK);
+    eng_init();
+    eng_shared_mode = 1;
+    sample_practice_result result;
+    std::string error;
+    EXPECT_TRUE(sample_write_practice("D:\\DATA", small(), &result, &error)) << error;
+    EXPECT_EQ(eng_shared_mode, 1);
+    eng_shared_mode = 0;
+    EXPECT_EQ(result.services, 120);
+    EXPECT_TRUE(fs::exists(dir.path() + "/DATA/PATIEN1.DAT"));
+    EXPECT_EQ(std::string(dos_drive_root(4)), fs::canonical(dir.path()).string());
+    EXPECT_EQ(std::string(dos_drive_root(3)), "/");
+    EXPECT_EQ(dos_drive_root(5), nullptr);
+    EXPECT_EQ(dos_current_drive(), 2);
+    char current[DOS_PATH_MAX];
+    ASSERT_EQ(dos_current_dir(4, current, sizeof current), DOS_OK);
+    EXPECT_EQ(std::string(current), "DATA");
+}
+
+// A Linux directory that no drive of the caller's map reaches is written
+// through a letter of its own; the caller's map is read in again after.
+TEST_F(SamplePractice, ReachesALinuxDirectoryOutsideTheCallersDrives) {
+    scratch_dir dir, other;
+    dos_path_reset(("E=" + other.path()).c_str());
+    std::string error;
+    EXPECT_TRUE(sample_make_practice(dir.path(), small(), nullptr, &error)) << error;
+    EXPECT_TRUE(fs::exists(dir.path() + "/PATIEN1.DAT"));
+    EXPECT_EQ(std::string(dos_drive_root(5)), fs::canonical(other.path()).string());
+    for (int drive = 1; drive <= 26; ++drive) EXPECT_EQ(dos_drive_root(drive) != nullptr, drive == 5) << drive;
+    EXPECT_TRUE(file_bytes(other.path()).empty());
 }
 
 // A directory named from the current one is written as well.
-TEST(SamplePractice, TakesADirectoryRelativeToTheCurrentOne) {
+TEST_F(SamplePractice, TakesADirectoryRelativeToTheCurrentOne) {
     scratch_dir dir;
     fs::create_directory(dir.path() + "/data");
     const fs::path before = fs::current_path();

@@ -17,7 +17,9 @@
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "engine/page_cache.h"
 #include "platform/dos_path.h"
+#include "platform/dos_program.h"
 
 namespace {
 
@@ -97,18 +99,22 @@ struct open_set {
     std::unique_ptr<idx_file_block> index[RPT_INDEX_COUNT + 1];
 };
 
-bool make_set(int file, open_set* set) {
-    char name[ENG_FILE_NAME_BYTES];
-    std::snprintf(name, sizeof name, "D:\\%s", rpt_file_names[file][0]);
+// A file's DOS name in the directory.
+std::string name_in(const std::string& directory, const char* name) {
+    const bool ends = !directory.empty() && (directory.back() == '\\' || directory.back() == ':');
+    return directory + (ends ? "" : "\\") + name;
+}
+
+bool make_set(const std::string& directory, int file, open_set* set) {
     set->data = std::make_unique<rec_file_block>();
-    rec_make_file(set->data.get(), name, rpt_record_lengths[file]);
+    rec_make_file(set->data.get(), name_in(directory, rpt_file_names[file][0]).c_str(), rpt_record_lengths[file]);
     if (!eng_ok) return false;
     for (int i = 1; i <= RPT_INDEX_COUNT; ++i) {
         const rpt_index_def& def = rpt_indexes[file][i];
         if (def.key_length == 0) continue;
-        std::snprintf(name, sizeof name, "D:\\%s", rpt_file_names[file][i]);
         set->index[i] = std::make_unique<idx_file_block>();
-        idx_make(set->index[i].get(), name, def.key_length, def.duplicates);
+        idx_make(set->index[i].get(), name_in(directory, rpt_file_names[file][i]).c_str(), def.key_length,
+                 def.duplicates);
         if (!eng_ok) return false;
     }
     return true;
@@ -171,9 +177,8 @@ bool fail(std::string* error, const std::string& what) {
     return false;
 }
 
-}  // namespace
-
-bool sample_practice_present(const std::string& directory) {
+// True when the Linux directory holds one of the four data files.
+bool present_in(const std::string& directory) {
     struct stat info;
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) {
         if (stat((directory + "/" + rpt_file_names[f][0]).c_str(), &info) == 0) return true;
@@ -181,25 +186,95 @@ bool sample_practice_present(const std::string& directory) {
     return false;
 }
 
-bool sample_make_practice(const std::string& directory, const sample_practice_options& options,
-                          sample_practice_result* result, std::string* error) {
-    sample_practice_result counts;
-    struct stat info;
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        return fail(error, directory + " is no directory");
+// The longest name a file of the set has in the directory.
+size_t longest_name(const std::string& directory) {
+    size_t longest = 0;
+    for (int f = 1; f <= RPT_FILE_COUNT; ++f) {
+        for (int i = 0; i <= RPT_INDEX_COUNT; ++i) {
+            if (i > 0 && rpt_indexes[f][i].key_length == 0) continue;
+            longest = std::max(longest, name_in(directory, rpt_file_names[f][i]).size());
+        }
     }
-    if (sample_practice_present(directory)) return fail(error, directory + " holds practice files already");
+    return longest;
+}
+
+bool write_practice(const std::string& directory, const sample_practice_options& options,
+                    sample_practice_result* result, std::string* error);
+
+}  // namespace
+
+bool sample_practice_present(const std::string& directory) { return present_in(directory); }
+
+bool sample_write_practice(const std::string& dos_directory, const sample_practice_options& options,
+                           sample_practice_result* result, std::string* error) {
+    std::string linux_directory;
+    struct stat info;
+    if (dos_path_to_linux(dos_directory.c_str(), &linux_directory) != DOS_OK ||
+        stat(linux_directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return fail(error, dos_directory + " is no directory");
+    }
+    if (present_in(linux_directory)) return fail(error, dos_directory + " holds practice files already");
     if (options.services < 0 || options.payments_per_service < 0 || options.payments_per_service > 9) {
         return fail(error, "sizes out of range");
     }
-    // The drive map takes whole Linux paths.
-    char whole[PATH_MAX];
-    if (realpath(directory.c_str(), whole) == nullptr) return fail(error, directory + " is no directory");
-    dos_path_reset((std::string("C=/;D=") + whole).c_str());
+    if (longest_name(dos_directory) > size_t(ENG_FILE_NAME_BYTES - 1)) {
+        return fail(error, dos_directory + " is too long a path for the files' names");
+    }
     dt_init();
     eng_init();
     rpt_field_setup();
+    // Exclusive mode while the writer alone has indexes open: the page
+    // cache grows, and the files come out the same.
+    const uint8_t shared = eng_shared_mode;
+    const bool switched = shared != 0 && !idx_cache_holds_pages();
+    if (switched) eng_shared_mode = 0;
+    const bool ok = write_practice(dos_directory, options, result, error);
+    if (switched) {
+        eng_shared_mode = shared;
+        if (!idx_cache_holds_pages()) idx_cache_init(eng_profile_active->cache_slots);
+    }
+    return ok;
+}
 
+bool sample_make_practice(const std::string& directory, const sample_practice_options& options,
+                          sample_practice_result* result, std::string* error) {
+    struct stat info;
+    char whole[PATH_MAX];
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || realpath(directory.c_str(), whole) == nullptr) {
+        return fail(error, directory + " is no directory");
+    }
+    if (present_in(whole)) return fail(error, directory + " holds practice files already");
+    // The DOS form is upper-cased: it must lead back to this directory and
+    // no other whose name differs in case only.
+    char dos[DOS_PATH_MAX];
+    std::string back;
+    if (dos_path_from_linux(whole, dos, sizeof dos) && longest_name(dos) <= size_t(ENG_FILE_NAME_BYTES - 1) &&
+        dos_path_to_linux(dos, &back) == DOS_OK && back == whole) {
+        return sample_write_practice(dos, options, result, error);
+    }
+    // No drive of the caller's reaches it: a letter of its own for the call.
+    std::string map;
+    int free_letter = 0;
+    for (int drive = 26; drive >= 1; --drive) {
+        if (const char* root = dos_drive_root(drive)) {
+            map = std::string(1, char('A' + drive - 1)) + "=" + root + (map.empty() ? "" : ";") + map;
+        } else if (drive >= 4 || free_letter == 0) {
+            free_letter = drive;
+        }
+    }
+    if (free_letter == 0) return fail(error, "no drive letter is free for " + directory);
+    const std::string letter(1, char('A' + free_letter - 1));
+    dos_path_reset((map + (map.empty() ? "" : ";") + letter + "=" + whole).c_str());
+    const bool ok = sample_write_practice(letter + ":\\", options, result, error);
+    dos_path_reset(map.c_str());
+    return ok;
+}
+
+namespace {
+
+bool write_practice(const std::string& directory, const sample_practice_options& options,
+                    sample_practice_result* result, std::string* error) {
+    sample_practice_result counts;
     const int32_t services = options.services;
     const int32_t members =
         options.family_members > 0 ? options.family_members : std::max<int32_t>(8, services / 25);
@@ -213,7 +288,7 @@ bool sample_make_practice(const std::string& directory, const sample_practice_op
 
     open_set sets[RPT_FILE_COUNT + 1];
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) {
-        if (!make_set(f, &sets[f])) {
+        if (!make_set(directory, f, &sets[f])) {
             for (int g = 1; g <= f; ++g) close_set(&sets[g]);
             return fail(error, std::string(rpt_file_names[f][0]) + " cannot be made");
         }
@@ -328,9 +403,11 @@ bool sample_make_practice(const std::string& directory, const sample_practice_op
         if (options.notes && n % 3 == 0) {
             std::string text = NOTE_PHRASES[random.below(5)];
             if (random.chance(50)) text += std::string(" ") + NOTE_PHRASES[random.below(5)];
+            const int32_t before = rec_used_count(sets[RPT_PATIENT].data.get());
             memo_store_chain(sets[RPT_PATIENT].data.get(), notes, text.data(), int(text.size()));
             ok = eng_ok != 0;
             counts.notes += ok;
+            counts.memo_blocks += rec_used_count(sets[RPT_PATIENT].data.get()) - before;
         }
         ok = ok && add_record(RPT_PATIENT, &sets[RPT_PATIENT]);
         counts.services += ok;
@@ -369,3 +446,5 @@ bool sample_make_practice(const std::string& directory, const sample_practice_op
     }
     return true;
 }
+
+}  // namespace

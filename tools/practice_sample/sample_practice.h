@@ -31,14 +31,28 @@ struct sample_practice_result {
     int32_t services = 0;
     int32_t payments = 0;
     int32_t notes = 0;
+    int32_t memo_blocks = 0;  // PATIEN1 records that hold the notes' text
 };
 
-// True when the directory holds one of the four data files.
+// True when the Linux directory holds one of the four data files.
 bool sample_practice_present(const std::string& directory);
 
-// The directory is reached as a DOS drive of its own (the engine names
-// files in DOS form), so the caller's drive map is replaced. Returns false,
-// with a line in error, when the directory is missing or already holds one
-// of the data files (nothing is then written), or when the engine fails.
+// Writes the practice into a directory named as the engine names files, a
+// DOS path through the caller's drive map (D:\DATA, D:\), which is
+// left as it is. The engine is written to in exclusive mode meanwhile (its
+// page cache then grows, which makes a large practice fast; the files are
+// the same either way), and the caller's mode is put back after. Returns
+// false, with a line in error, when the directory is missing or already
+// holds one of the data files (nothing is then written), or when the
+// engine fails.
+bool sample_write_practice(const std::string& dos_directory, const sample_practice_options& options,
+                           sample_practice_result* result, std::string* error);
+
+// The same for a Linux directory (relative ones from the working
+// directory): written through the drive that holds it in the caller's map;
+// when none does (or the names would be too long that way), through a
+// drive letter of its own added for the call, after which the caller's map
+// is read in again (the current drive and directories then start afresh
+// from the working directory).
 bool sample_make_practice(const std::string& directory, const sample_practice_options& options,
                           sample_practice_result* result, std::string* error);

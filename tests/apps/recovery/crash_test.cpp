@@ -18,7 +18,7 @@
 #include "apps/recovery/common/recovery_run.h"
 #include "tests/apps/recovery/practice_fixture.h"
 #include "tools/dbcheck/set_check.h"
-#include "tools/sample_practice/practice_writer.h"
+#include "tools/practice_sample/sample_practice.h"
 
 namespace {
 
@@ -47,14 +47,19 @@ class RecoveryCrashTest : public PracticeTest {
 protected:
     void SetUp() override {
         PracticeTest::SetUp();
-        sp_options options;
+        sample_practice_options options;
         options.seed = 5;
         options.services = 40;
         std::string error;
-        ASSERT_TRUE(sp_write_practice("D:\\DATA", options, nullptr, &error)) << error;
-        // Deleted records and a cut index: something for the run to do.
+        ASSERT_TRUE(sample_write_practice("D:\\DATA", options, nullptr, &error)) << error;
+        // Deleted services and a cut index: something for the run to do.
+        std::vector<int32_t> services;
+        for (int32_t from : {3, 9, 17}) services.push_back(live_record(RPT_PATIENT, from));
         open_set();
-        for (int32_t r : {3, 9, 17}) rec_delete(data(RPT_PATIENT), r);
+        for (int32_t r : services) {
+            ASSERT_GT(r, 0);
+            rec_delete(data(RPT_PATIENT), r);
+        }
         close_set();
         std::filesystem::resize_file(root + "/DATA/PATIEN1.K2", 1409);
         old_ = set_bytes("DATA");

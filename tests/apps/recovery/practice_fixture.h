@@ -75,6 +75,16 @@ protected:
         }
     }
     rec_file_block* data(int file) { return files_[file].data.get(); }
+    // The first live record of the file on disk from record `from` on (a
+    // memo block's status word is not 0), -1 when there is none.
+    int32_t live_record(int file, int32_t from) const {
+        const std::vector<uint8_t> all = bytes("DATA/" + std::string(rpt_file_names[file][0]));
+        const int length = rpt_record_lengths[file];
+        for (int32_t r = from; size_t(r + 1) * size_t(length) <= all.size(); ++r) {
+            if (le32(all, size_t(r) * size_t(length)) == 0) return r;
+        }
+        return -1;
+    }
 
     static void set_field(int file, const std::string& name, const std::string& text) {
         EXPECT_TRUE(rpt_set_field_text(file, name.c_str(), text.c_str())) << name;

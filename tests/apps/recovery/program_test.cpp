@@ -1,5 +1,5 @@
 // The three programs whole, headless through the launcher on a practice
-// written by the sample-practice library and then damaged: the rows and
+// written by the sample practice library and then damaged: the rows and
 // texts on the screen dumps, the checker clean afterwards; the refusals;
 // and the set kept to itself while a run holds it.
 
@@ -17,7 +17,7 @@
 #include "tests/apps/recovery/practice_fixture.h"
 #include "tests/support/process_helpers.h"
 #include "tools/dbcheck/set_check.h"
-#include "tools/sample_practice/practice_writer.h"
+#include "tools/practice_sample/sample_practice.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ protected:
     }
 
     void practice(int services, uint32_t seed) {
-        sp_options options;
+        sample_practice_options options;
         options.seed = seed;
         options.services = services;
         std::string error;
-        ASSERT_TRUE(sp_write_practice("D:\\DATA", options, nullptr, &error)) << error;
+        ASSERT_TRUE(sample_write_practice("D:\\DATA", options, nullptr, &error)) << error;
     }
 
     // Starts the program through the launcher with the key script; the
@@ -180,7 +180,7 @@ TEST_F(ProgramTest, EachAnswerOfTheDuplicateDialog) {
 }
 
 TEST_F(ProgramTest, DocfixWithoutPurgeRebuildsTheFreeChainAndKeepsRecordNumbers) {
-    practice(0, 2);  // four doctors
+    practice(0, 2);  // six doctors
     open_set();
     rec_delete(data(RPT_DOCTOR), 2);
     close_set();
@@ -189,14 +189,16 @@ TEST_F(ProgramTest, DocfixWithoutPurgeRebuildsTheFreeChainAndKeepsRecordNumbers)
     put_le32("DR1.DAT", 4, 2);  // STATUS: number free 2
     EXPECT_GT(check("DR1").count(chk_kind::data_damaged), 0);
     const std::vector<uint8_t> record4 = record_bytes("DR1.DAT", RPT_DOCTOR_LENGTH, 4);
+    const std::vector<uint8_t> record6 = record_bytes("DR1.DAT", RPT_DOCTOR_LENGTH, 6);
     EXPECT_EQ(run(DOCFIX_PROGRAM, "<Right>N<F10>" + LATER), 3);
     EXPECT_TRUE(has(dump("final"), "Fix Module for DR"));
-    EXPECT_TRUE(has(dump("final"), "DR1.DAT           4")) << dump("final");
+    EXPECT_TRUE(has(dump("final"), "DR1.DAT           6")) << dump("final");
     const chk_report report = check("DR1");
     EXPECT_TRUE(report.sound()) << problems(report);
-    EXPECT_EQ(report.live, 3);
+    EXPECT_EQ(report.live, 5);
     EXPECT_EQ(report.free, 1);
     EXPECT_EQ(record_bytes("DR1.DAT", RPT_DOCTOR_LENGTH, 4), record4);
+    EXPECT_EQ(record_bytes("DR1.DAT", RPT_DOCTOR_LENGTH, 6), record6);
 }
 
 TEST_F(ProgramTest, AFileThatIsNoWholeNumberOfRecordsIsLeftUntouched) {
@@ -282,11 +284,11 @@ TEST_F(ProgramTest, WhileOneRecoveryRunsTheSetIsItsOwn) {
     // Started again afterwards, it opens the repaired files (and is left
     // at its menu when the script ends).
     EXPECT_EQ(test_support::wait_exit(start(KINREC_PROGRAM, "<Dump open>", "kinrec2")), 3);
-    EXPECT_TRUE(has(dump("open", "kinrec2"), "BOB 2")) << dump("open", "kinrec2");
-    EXPECT_FALSE(has(dump("open", "kinrec2"), "ANN 1"));  // both copies went (Esc: neither)
+    EXPECT_TRUE(has(dump("open", "kinrec2"), "Daniel")) << dump("open", "kinrec2");
+    EXPECT_FALSE(has(dump("open", "kinrec2"), "Margaret"));  // both copies went (Esc: neither)
     const chk_report report = check("KINREC1");
     EXPECT_TRUE(report.sound()) << problems(report);
-    EXPECT_EQ(report.live, 5);  // six members, both copies of the first gone
+    EXPECT_EQ(report.live, 7);  // eight members, both copies of the first gone
     EXPECT_TRUE(temporaries().empty());
 }
 

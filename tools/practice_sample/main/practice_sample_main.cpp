@@ -4,11 +4,16 @@
 //   qk-sample-practice DIRECTORY [--services N] [--payments N] [--seed N]
 //
 // A directory that already holds one of the data files is left as it is.
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/dos_path.h"
 #include "tools/practice_sample/sample_practice.h"
 
 namespace {
@@ -50,11 +55,19 @@ int main(int argc, char** argv) {
         std::printf("%s holds practice files already; left as it is\n", directory.c_str());
         return 0;
     }
+    // The directory, relative or not, as drive D: of the tool's own map.
+    struct stat info;
+    char whole[PATH_MAX];
+    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || realpath(directory.c_str(), whole) == nullptr) {
+        std::fprintf(stderr, "qk-sample-practice: %s is no directory\n", directory.c_str());
+        return 1;
+    }
+    dos_path_reset((std::string("C=/;D=") + whole).c_str());
     // No terminal: the tool reads no keys and shows nothing.
     setenv("QK_KEYS", "/dev/null", 1);
     sample_practice_result result;
     std::string error;
-    if (!sample_make_practice(directory, options, &result, &error)) {
+    if (!sample_write_practice("D:\\", options, &result, &error)) {
         std::fprintf(stderr, "qk-sample-practice: %s\n", error.c_str());
         return 1;
     }
