@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -70,8 +72,11 @@ int main(int argc, char** argv) {
         std::fputs(USAGE, stderr);
         return 2;
     }
+    // The program named from the current directory, or a whole path.
+    char whole[PATH_MAX];
+    const char* program = realpath(argv[i], whole) != nullptr ? whole : argv[i];
     char dos[80] = {};
-    if (!dos_path_from_linux(argv[i], dos, sizeof dos)) {
+    if (!dos_path_from_linux(program, dos, sizeof dos)) {
         std::fprintf(stderr, "zn-password: %s: no drive holds it, or its DOS name is too long\n", argv[i]);
         return 1;
     }
