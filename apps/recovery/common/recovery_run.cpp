@@ -118,7 +118,7 @@ int32_t status_word(const uint8_t* record) {
 // the record; the memo fields get the new first blocks.
 void copy_memo_chains(fix_file_run& run) {
     const fld_table& table = rpt_field_tables[run.report_file];
-    uint8_t* record = rpt_files[run.report_file].record;
+    uint8_t* record = rpt_records[run.report_file];
     const int length = table.record_length;
     std::vector<uint8_t> saved(record, record + length);
     std::vector<uint8_t> block(static_cast<size_t>(length), 0);
@@ -233,7 +233,7 @@ fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory,
 
     fix_current = &run;
     const bool memo = purge && fix_has_memo(&rpt_field_tables[rf]);
-    uint8_t* record = rpt_files[rf].record;
+    uint8_t* record = rpt_records[rf];
     bool first_pass = true;
     for (int i = 1; i <= FIX_INDEX_COUNT; ++i) {
         if (!run.index_open[i]) continue;

@@ -11,7 +11,7 @@
 // loses the old files; an aborted file's temporary files are deleted.
 //
 // The run works on the report file set's field tables, record buffers and
-// key texts (apps/reports/common/file_set.h); a program's set names which
+// key texts (apps/filesets/practice_set.h); a program's set names which
 // of those files are its files 1 to 4.
 #pragma once
 
@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "apps/reports/common/file_set.h"
+#include "apps/filesets/practice_set.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
 
