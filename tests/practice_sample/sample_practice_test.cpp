@@ -155,4 +155,16 @@ TEST(SamplePractice, LeavesADirectoryWithPracticeFilesAsItIs) {
     EXPECT_FALSE(sample_make_practice(dir.path() + "/missing", small(), nullptr, &error));
 }
 
+// A directory named from the current one is written as well.
+TEST(SamplePractice, TakesADirectoryRelativeToTheCurrentOne) {
+    scratch_dir dir;
+    fs::create_directory(dir.path() + "/data");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    const bool made = sample_make_practice("data", small(), nullptr, nullptr);
+    fs::current_path(before);
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(fs::exists(dir.path() + "/data/PATIEN1.DAT"));
+}
+
 }  // namespace

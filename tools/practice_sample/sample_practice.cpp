@@ -1,9 +1,11 @@
 #include "tools/practice_sample/sample_practice.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -190,7 +192,10 @@ bool sample_make_practice(const std::string& directory, const sample_practice_op
     if (options.services < 0 || options.payments_per_service < 0 || options.payments_per_service > 9) {
         return fail(error, "sizes out of range");
     }
-    dos_path_reset(("C=/;D=" + directory).c_str());
+    // The drive map takes whole Linux paths.
+    char whole[PATH_MAX];
+    if (realpath(directory.c_str(), whole) == nullptr) return fail(error, directory + " is no directory");
+    dos_path_reset((std::string("C=/;D=") + whole).c_str());
     dt_init();
     eng_init();
     rpt_field_setup();
