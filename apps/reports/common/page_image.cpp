@@ -163,7 +163,8 @@ void rpt_print_line(const rpt_page_line& line) {
         send_letters(node.on, RPT_CODE_ON);
         from = to;
     }
-    std::string rest = line.text.substr(from);
+    // Control bytes print as blanks: they are cut with the other trailing ones.
+    std::string rest = printable(line.text.substr(from));
     while (!rest.empty() && rest.back() == ' ') rest.pop_back();
     write_piece(rest, true);
 }

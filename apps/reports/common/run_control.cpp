@@ -69,9 +69,15 @@ void start_modules() {
     hlp_init();
 }
 
-// The console screen blank and the background with it.
+// The console screen blank and the background with it, the cursor at the
+// top left, where the screen device's first line goes.
 void clear_screen() {
     vid_reset_background();
+    cur_record home{};
+    cur_control(CUR_READ, &home);
+    home.row = 1;
+    home.column = 1;
+    cur_control(CUR_MOVE, &home);
 }
 
 bool screen_device() {
