@@ -4,7 +4,10 @@
 #include "apps/reports/common/field_placement.h"
 #include "apps/reports/common/file_set.h"
 #include "apps/reports/common/memo_placement.h"
+#include "apps/reports/common/program_files.h"
 #include "apps/reports/common/report_def.h"
+#include "apps/reports/common/run_control.h"
+#include "apps/reports/common/run_options.h"
 
 namespace {
 
@@ -27,6 +30,23 @@ void number(int level, int line, const char* value, int column, int width, int d
     rpt_place_field(value, level, RPT_DETAIL, line, 0, column, width, decimals, 0, RPT_ALIGN_LEFT,
                     RPT_TYPE_NUMBER, 0, 0, 0, picture);
 }
+
+// Detail lines 1 to 12 of the three statements.
+const char* const service_head[] = {
+    "Service                                 Family Member",
+    "Date       Provider                       Name                 Description",
+    "========   ============================== ==================== ===============",
+    rpt_blanks(78),
+    "                                Account Number:                               ",
+    "",
+    "Charge of  Amount due  Additional Notes:",
+    "Service:   Provider:   ==================================================",
+    "=========  =========                                                     ",
+    rpt_blanks(73),
+    rpt_blanks(73),
+    "Last Bill Date:            Days overdue:       ",
+};
+const char* const payment_texts[] = {nullptr, rpt_blanks(68)};
 
 // Lines 16 to 18: insurer k's dates and amounts.
 void insurer_line(const rpt_service_layout& layout, int line, int k) {
@@ -115,11 +135,49 @@ void rpt_service_band_line(const rpt_service_layout& layout, int level, int band
 
 bool rpt_patient_break(int level) { return level == 1 && rpt_lookahead_differs(level, "PATK1"); }
 
-const char* rpt_blanks(int n) {
-    static const char spaces[] =
-        "                                                                                ";
-    constexpr int most = int(sizeof spaces) - 1;
-    if (n < 0) n = 0;
-    if (n > most) n = most;
-    return spaces + most - n;
+rpt_report_def rpt_plain_report(int line_width, bool two_levels, int memo_slots, int total_slots) {
+    rpt_report_def r{};
+    for (int level = 1; level <= RPT_LEVEL_COUNT; ++level) {
+        r.reprint[level] = 1;
+        r.across_count[level] = 1;
+    }
+    r.line_width = line_width;
+    r.two_levels = two_levels;
+    r.memo_slots = memo_slots;
+    r.total_slots = total_slots;
+    return r;
+}
+
+int rpt_report_main(const char* program, const rpt_report_settings& settings,
+                    const rpt_report_def& report, bool (*select)(int level),
+                    char* (*sort_key)(char* key, const uint8_t* record)) {
+    rpt_settings = &settings;
+    rpt_program_files files = *rpt_find_program(program);
+    if (sort_key != nullptr) files.sort_key = sort_key;
+    rpt_use_program(files);
+    rpt_use_report(report);
+    rpt_select_hook = select;
+    return rpt_main();
+}
+
+std::vector<const char*> rpt_service_texts(std::initializer_list<const char*> from_line_13) {
+    std::vector<const char*> texts{nullptr};
+    texts.insert(texts.end(), std::begin(service_head), std::end(service_head));
+    texts.insert(texts.end(), from_line_13);
+    return texts;
+}
+
+rpt_report_def rpt_service_report(const std::vector<const char*>& detail_texts,
+                                  const char* const* payment_heading,
+                                  void (*band_line)(int level, int band, int line)) {
+    rpt_report_def r = rpt_plain_report(82, true, 2, 0);
+    r.level_lines[1][RPT_DETAIL] = int16_t(detail_texts.size() - 1);
+    r.level_texts[1][RPT_DETAIL] = detail_texts.data();
+    r.level_lines[2][RPT_GROUP_HEADER] = 3;
+    r.level_texts[2][RPT_GROUP_HEADER] = payment_heading;
+    r.level_lines[2][RPT_DETAIL] = 1;
+    r.level_texts[2][RPT_DETAIL] = payment_texts;
+    r.band_line = band_line;
+    r.group_break = rpt_patient_break;
+    return r;
 }
