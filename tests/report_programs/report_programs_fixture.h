@@ -10,6 +10,7 @@
 //   3 CAROL-1 06/01/2026 DR BROWN CAROL  charge 200.00, due 150.00, stored age 12 (213 days), 2 insurers, two payments
 //   4 CAROL-2 11/21/2026 DR BROWN CAROL  charge  60.00, due 60.00, stored age 45 (40 days), 2 insurers
 //   5 EVE-1   12/21/2026 DR ADAMS EVE    charge  90.00, due 45.00, stored age 90 (10 days), 2 insurers
+// and one family member, Bob (no report reads the family members).
 #pragma once
 
 #include <map>
@@ -78,6 +79,7 @@ protected:
         add(RPT_PAYMENT, {{"PATK1", "CAROL-1"}, {"PAYMENT_DATE", "07012026"}, {"CHECK_NUM", "000600"},
                           {"PAYMENT_AMOUNT", "10.00"}, {"PAYMENT_FULL_AMT", "200.00"},
                           {"PAYMENT_DESC", "Second part"}});
+        add(RPT_FAMILY, {{"FIRST_NAME", "Bob"}, {"BIRTH_DATE", "010190"}});
         rpt_close_files();
     }
 
@@ -138,6 +140,12 @@ protected:
     // Runs the program in the scratch directory; its exit code.
     int run(const report_program& p, const std::string& keys) {
         return test_support::run_program(request(p, root, keys));
+    }
+    // A scratch directory of its own for a station, in the test's.
+    std::string station_dir(const std::string& name) const {
+        const std::string dir = root + "/" + name;
+        std::filesystem::create_directory(dir);
+        return dir;
     }
     // The keys of a printed run: the report option (empty: as it stands),
     // LPT1, the page length, F10, Y to the printer question and a key at
