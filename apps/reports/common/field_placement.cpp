@@ -29,20 +29,6 @@ int lines_of(int level, int band) {
     return rpt_report->level_lines[level][band];
 }
 
-// Copies text into the current line at the column (from 1, plus the
-// offset), replacing what stood there; what runs past the line is cut.
-void put_on_line(const std::string& text, int column) {
-    std::string* line = rpt_page_text(rpt_current_line);
-    if (line == nullptr) return;
-    const int start = column - 1 + rpt_horizontal_offset;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const int at = start + int(i);
-        if (at < 0 || at >= int(line->size())) continue;
-        // A NUL would end the line's text at the output.
-        (*line)[size_t(at)] = text[i] == '\0' ? ' ' : text[i];
-    }
-}
-
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -50,6 +36,18 @@ std::string trimmed(const std::string& text) {
 }
 
 }  // namespace
+
+void rpt_put_text(const char* text, size_t length, int column) {
+    std::string* line = rpt_page_text(rpt_current_line);
+    if (line == nullptr) return;
+    const int start = column - 1 + rpt_horizontal_offset;
+    for (size_t i = 0; i < length; ++i) {
+        const int at = start + int(i);
+        if (at < 0 || at >= int(line->size())) continue;
+        // A NUL would end the line's text at the output.
+        (*line)[size_t(at)] = text[i] == '\0' ? ' ' : text[i];
+    }
+}
 
 // --- Totals --------------------------------------------------------------------
 
@@ -145,7 +143,7 @@ void rpt_place_field(const char* value, int level, int band, int line, int field
     shown.resize(size_t(width), ' ');
     if (trimmed(shown).empty()) return;
     rpt_line_has_content = true;
-    put_on_line(shown, column);
+    rpt_put_text(shown.data(), shown.size(), column);
 }
 
 void rpt_place_total(int slot, bool maximum, int level, int band, int line, int field, int column,

@@ -9,6 +9,7 @@
 // makes the line take no space: the next band line is composed over it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,11 @@ void rpt_total_reset(int slot);
 void rpt_total_add(int slot, const char* value);
 // The slot, null for a number outside the slots.
 rpt_total_slot* rpt_total(int slot);
+
+// Copies length characters into the current page line at the column
+// (from 1, plus the horizontal offset), replacing what stood there; what
+// runs past the line is cut.
+void rpt_put_text(const char* text, size_t length, int column);
 
 // Overlays the text of (level, band, line) on the current page line from
 // the horizontal offset: the text's blanks are transparent and its other

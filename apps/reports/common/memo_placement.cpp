@@ -24,16 +24,6 @@ int last_non_blank() {
     return 0;
 }
 
-void put_piece(const char* piece, int length, int column) {
-    std::string* line = rpt_page_text(rpt_current_line);
-    if (line == nullptr) return;
-    const int start = column - 1 + rpt_horizontal_offset;
-    for (int i = 0; i < length; ++i) {
-        const int at = start + i;
-        if (at >= 0 && at < int(line->size())) (*line)[size_t(at)] = piece[i] == '\0' ? ' ' : piece[i];
-    }
-}
-
 // Places the slot's text from its saved position (a continuation) or from
 // the start; the slot keeps what is left when the page ends first.
 void place(rpt_memo_slot& slot, bool continuing) {
@@ -82,7 +72,7 @@ void place(rpt_memo_slot& slot, bool continuing) {
         if (blank > 0 && position + length < last && from[length - 1] != ' ' && from[length] != ' ') {
             length = blank;
         }
-        put_piece(from, length, slot.column);
+        rpt_put_text(from, size_t(length), slot.column);
         rpt_line_has_content = true;
         rpt_next_line();
         if (printed + 1 > lines) ++slot.overflow;

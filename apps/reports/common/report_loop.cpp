@@ -156,6 +156,7 @@ void rpt_report_band_line(int band, int line) {
 }
 
 void rpt_band_line(int level, int band, int line) {
+    if (rpt_report == nullptr || !valid_level(level)) return;
     rpt_band_level = level;
     rpt_line_has_content = !(band == RPT_DETAIL && rpt_report->blank_detail[level]);
     if (rpt_report->band_line != nullptr) {
@@ -207,7 +208,7 @@ void rpt_page_footer() {
 }
 
 void rpt_group_header(int level) {
-    if (!valid_level(level)) return;
+    if (rpt_report == nullptr || !valid_level(level)) return;
     const int lines = level_lines(level, RPT_GROUP_HEADER);
     const int needs = header_needs(level);
     if (rpt_body_end() - rpt_current_line + 1 < needs) {

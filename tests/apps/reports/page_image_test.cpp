@@ -1,6 +1,9 @@
 // The page image and the printer codes: printed lines, attribute nodes,
 // QKPRINT.DEF read (and written by qkfile), the codes sent.
 #include "tests/apps/reports/band_fixture.h"
+#include "base/video.h"
+#include "base/windows.h"
+#include "platform/video.h"
 #include "tools/qkfile/printer_source.h"
 
 namespace {
@@ -155,6 +158,29 @@ TEST(PrinterSource, BuildsRecordsAndDumpsThemBack) {
         EXPECT_FALSE(qkf_build_printer(std::string("printer-codes\n") + r.line + "\n", &bytes, &error));
         EXPECT_NE(error.find(r.says), std::string::npos) << error;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The alignment test: the first page is printed and asked about until the
+// answer is Y, then printed as every page is; later pages are not asked
+// about.
+TEST_F(BandTest, TheAlignmentTestAsksOnlyAboutTheFirstPage) {
+    // The question's box needs a screen: the platform's own.
+    vid_setup_state(3, 80, 25, bios_screen_memory(), 0);
+    win_setup_stack();
+    def.alignment_test = true;
+    rpt_page_length = 1;
+    use_def();
+    for (char key : std::string("\bN\r\bY\r")) test_keys::queue().push_back(uint8_t(key));
+    *rpt_page_text(1) = "page one" + std::string(32, ' ');
+    rpt_print_page();
+    EXPECT_TRUE(test_keys::queue().empty());
+    *rpt_page_text(1) = "page two" + std::string(32, ' ');
+    rpt_print_page();
+    EXPECT_EQ(printed(), "page one\r\npage one\r\npage one\r\npage two\r\n");
 }
 
 }  // namespace

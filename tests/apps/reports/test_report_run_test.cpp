@@ -4,6 +4,7 @@
 // every way out.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "apps/memo/memo_chain.h"
@@ -124,6 +125,34 @@ TEST_F(TestReportRun, TheScreenShowsEachPageAndWaitsOnLineTwentyFive) {
     EXPECT_EQ(second[23], "                                            Page    2");
     // The BEL in the notes rang nothing: the only tones are the keys'.
     EXPECT_EQ(read_file(root + "/tones").find("1000 100"), std::string::npos);
+}
+
+// SIGTERM or SIGHUP while the options are asked for (the files and the
+// sort index already open): the program ends by the signal and its sort
+// index goes with it.
+TEST_F(TestReportRun, ASignalTakesTheSortIndexWithIt) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        // A real clock: the wait holds the program at the options.
+        write_file(root + "/keys", "<Wait 60000><Esc>");
+        std::vector<std::string> env = headless_env(root);
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [](const std::string& e) { return e.rfind("QK_NOW=", 0) == 0; }),
+                  env.end());
+        test_support::spawn_request r;
+        r.words = {LAUNCH_PROGRAM, "-o", "TEST", "-l", "5", TESTRPT_PROGRAM,
+                   test_support::dos_form(root + "/DATA")};
+        r.env = env;
+        r.directory = root;
+        r.stdout_path = root + "/stdout";
+        r.stderr_path = root + "/stderr";
+        const pid_t pid = test_support::spawn_program(r);
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(test_support::wait_until([&] { return !sort_file_in(root).empty(); }));
+        kill(pid, sig);
+        EXPECT_EQ(test_support::wait_exit(pid), 128 + sig);
+        EXPECT_EQ(private_dirs(root).size(), 0u);
+    }
 }
 
 }  // namespace
