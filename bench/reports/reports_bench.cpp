@@ -8,7 +8,8 @@
 // shared mode, the defaults of its options window, printing to LPT1 mapped
 // to a file. Every PATIEN1 record is a level-1 record of every report (each
 // is read and tested), so the rate is services / seconds of the whole run;
-// the peak is the program's largest resident set.
+// the peak is the program's largest resident set (measured by a fresh copy
+// of this program that starts the launcher: reports_bench --measure).
 //
 // Beside each report, in the same run, two floors over the same rows:
 // reading PATIEN1.DAT and PATIEN2.DAT start to end through the engine in
@@ -96,7 +97,12 @@ run_result run_report(const report& r, const std::string& data, const std::strin
         "QK_KEYS=" + work + "/keys", "QK_SCREEN=" + work, std::string("QK_NOW=") + NOW,
         "QK_TONES=" + work + "/tones", "QK_LPT1=" + work + "/lpt1.out", "QK_LPT1_STATUS=ready",
         std::string("QK_DRIVES=C=/;K=") + REPORTS_DATA_DIR, "QKPATH=K:\\", "PATH=/usr/bin:/bin"};
-    std::vector<std::string> words = {LAUNCH_PROGRAM, "-o", "BENCH", "-l", "5", r.program, dos_form(data)};
+    // Through a fresh copy of this program (--measure), so that the peak
+    // measured is the report's and not this process's: a child made by
+    // posix_spawn counts its parent's resident set until it execs.
+    const std::string peak_file = work + "/peak";
+    std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(), "--measure", peak_file,
+                                      LAUNCH_PROGRAM, "-o", "BENCH", "-l", "5", r.program, dos_form(data)};
     std::vector<char*> argv, envp;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -112,13 +118,14 @@ run_result run_report(const report& r, const std::string& data, const std::strin
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) die("cannot start the launcher");
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) die("lost the launcher");
+    if (waitpid(pid, &status, 0) != pid) die("lost the launcher");
     run_result result;
     result.seconds = seconds_since(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(std::string(r.name) + " did not end with 0 (see " + work + ")");
-    // wait4 counts the launcher's waited-for children: the report program.
-    result.peak_kb = usage.ru_maxrss;
+    if (FILE* f = std::fopen(peak_file.c_str(), "r")) {
+        if (std::fscanf(f, "%ld", &result.peak_kb) != 1) result.peak_kb = 0;
+        std::fclose(f);
+    }
     std::error_code ec;
     result.printed = std::filesystem::file_size(work + "/lpt1.out", ec);
     return result;
@@ -296,9 +303,28 @@ double sqlite_floor(database& db, const char* name) {
 
 #endif
 
+// --measure FILE PROGRAM ARGS...: runs the program, writes the largest
+// resident set (KB) of it and what it waited for into FILE, and ends with
+// its exit code.
+int measure(int argc, char** argv) {
+    if (argc < 4) die("--measure FILE PROGRAM [ARGS...]");
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[3], nullptr, nullptr, argv + 3, environ) != 0) die("cannot start the launcher");
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid) die("lost the launcher");
+    // wait4 counts the launcher's waited-for children: the report program.
+    if (FILE* f = std::fopen(argv[2], "w")) {
+        std::fprintf(f, "%ld\n", usage.ru_maxrss);
+        std::fclose(f);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--measure") == 0) return measure(argc, argv);
     std::vector<int32_t> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(int32_t(std::atol(argv[i])));
     if (sizes.empty()) sizes = {10000, 100000};
