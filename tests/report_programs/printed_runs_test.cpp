@@ -25,16 +25,18 @@ struct printed_case {
 // CAROL-1's statement fills its page exactly and no empty page follows.
 // TARNOPEL, digit 2: the providers of the services two insurers paid, the
 // largest age as days overdue, "You recd." the three PAID_YOU amounts; the
-// report footer a page of its own.
+// report footer a page of its own; with the digit 5 nothing is selected
+// and the footer page, its sums 0, is all that is printed.
 // DUELIST: every service by provider. DEDUCTS: the family members with an
 // amount towards a deductible (service 2 has none), the sums in the level
 // footer.
 const printed_case printed_cases[] = {
     {"OVERPAID", "", " 30", 30, "OVERPAID.txt"},
-    {"OVERPAID", "    10.00", " 30", 30, "OVERPAID-10.txt"},
-    {"OVERDUE", "     30", " 25", 25, "OVERDUE.txt"},
+    {"OVERPAID", "    10.00<Enter>", " 30", 30, "OVERPAID-10.txt"},
+    {"OVERDUE", "     30<Enter>", " 25", 25, "OVERDUE.txt"},
     {"STATMENT", "", " 24", 24, "STATMENT.txt"},
     {"TARNOPEL", "", " 10", 10, "TARNOPEL.txt"},
+    {"TARNOPEL", "5", " 10", 10, "TARNOPEL-none.txt"},
     {"DUELIST", "", " 10", 10, "DUELIST.txt"},
     {"DEDUCTS", "", " 12", 12, "DEDUCTS.txt"},
 };

@@ -147,12 +147,13 @@ protected:
         std::filesystem::create_directory(dir);
         return dir;
     }
-    // The keys of a printed run: the report option (empty: as it stands),
-    // LPT1, the page length, F10, Y to the printer question and a key at
-    // "No More Data".
+    // The keys of a printed run: the report option with the key that
+    // leaves it (empty: Enter, the option as it stands; a one-digit field
+    // is left by its digit), LPT1, the page length, F10, Y to the printer
+    // question and a key at "No More Data".
     static std::string print_keys(const report_program& p, const std::string& option,
                                   const std::string& length) {
-        std::string keys = p.has_option ? option + "<Enter>" : "";
+        std::string keys = p.has_option ? (option.empty() ? "<Enter>" : option) : "";
         return keys + "LPT1<Enter>" + length + "<F10><Wait 1000><Enter><Wait 1000><Enter>";
     }
 

@@ -63,7 +63,7 @@ TEST_F(ReportStations, TwoPrintWhileAThirdChangesAFamilyMember) {
     const report_program& overdue = program_named("OVERDUE");
     const std::string a = station_dir("a"), b = station_dir("b");
     const pid_t first = test_support::spawn_program(request(overpaid, a, print_keys(overpaid, "", " 30")));
-    const pid_t second = test_support::spawn_program(request(overdue, b, print_keys(overdue, "     30", " 25")));
+    const pid_t second = test_support::spawn_program(request(overdue, b, print_keys(overdue, "     30<Enter>", " 25")));
     EXPECT_EQ(test_support::wait_exit(first), 0) << test_support::read_file(a + "/stderr");
     EXPECT_EQ(test_support::wait_exit(second), 0) << test_support::read_file(b + "/stderr");
     EXPECT_EQ(test_support::wait_exit(kinrec), 0) << test_support::read_file(k + "/stderr");
