@@ -20,9 +20,10 @@ struct printed_case {
 // service due exactly 10.00 is left out.
 // OVERDUE, 30 days: the services owed 30 days or more as counted today
 // (213 and 40 days, not the stored 12, 45 and 90), oldest first, each
-// patient a page, the payments under it.
+// patient a page, the payments under it, and no notes.
 // STATMENT: every service in PATK1 order (service 2 is not in PATIEN1.K1);
-// CAROL-1's statement fills its page exactly and no empty page follows.
+// CAROL-1's statement fills its page exactly and no empty page follows;
+// its notes wrap at a blank into a second line.
 // TARNOPEL, digit 2: the providers of the services two insurers paid, the
 // largest age as days overdue, "You recd." the three PAID_YOU amounts; the
 // report footer a page of its own; with the digit 5 nothing is selected

@@ -7,7 +7,7 @@
 //   2 BOB-1   01/10/2026 DR ADAMS BOB    charge  80.00, due 0, you are due 10.00, 1 insurer
 //     (the same PATK1 as service 1: PATIEN1.K1 takes one key each, so
 //     service 2 is only in the other three indexes)
-//   3 CAROL-1 06/01/2026 DR BROWN CAROL  charge 200.00, due 150.00, stored age 12 (213 days), 2 insurers, two payments
+//   3 CAROL-1 06/01/2026 DR BROWN CAROL  charge 200.00, due 150.00, stored age 12 (213 days), 2 insurers, two payments, notes of two lines
 //   4 CAROL-2 11/21/2026 DR BROWN CAROL  charge  60.00, due 60.00, stored age 45 (40 days), 2 insurers
 //   5 EVE-1   12/21/2026 DR ADAMS EVE    charge  90.00, due 45.00, stored age 90 (10 days), 2 insurers
 // and one family member, Bob (no report reads the family members).
@@ -48,23 +48,24 @@ protected:
         make_set();
         rpt_open_files();
         ASSERT_TRUE(rpt_all_open);
-        service({{"PATK1", "BOB-1"}, {"DR_SERVICE_DATE", "12152025"}, {"DOC_NAME", "DR ADAMS"},
+        const int32_t bob = service({{"PATK1", "BOB-1"}, {"DR_SERVICE_DATE", "12152025"}, {"DOC_NAME", "DR ADAMS"},
                  {"FIRST_NAME", "BOB"}, {"SVC_DESC", "Checkup"}, {"PATIENT_ACCOUNT", "ACCT 11"},
                  {"SVC_CHG", "120.00"}, {"PROV_AMT_DUE", "0.00"}, {"SVC_AGE", "5"}, {"YOU_AMT_DUE", "30.00"},
                  {"RECD_INS", "1"}, {"SUB_INS", "1"}, {"SUB_INS1_DATE", "12202025"}, {"RECD_INS1_DATE", "01052026"},
                  {"PAID_PROV_AMT1", "150.00"}, {"TOWARDS_DEDUCT1", "20.00"}, {"LAST_BILL_DATE", "12202025"}});
-        notes(1, "Insurer paid the provider more than the charge.");
+        notes(bob, "Insurer paid the provider more than the charge.");
         service({{"PATK1", "BOB-1"}, {"DR_SERVICE_DATE", "01102026"}, {"DOC_NAME", "DR ADAMS"},
                  {"FIRST_NAME", "BOB"}, {"SVC_DESC", "X-ray"}, {"PATIENT_ACCOUNT", "ACCT 11"},
                  {"SVC_CHG", "80.00"}, {"YOU_AMT_DUE", "10.00"}, {"RECD_INS", "1"}, {"PAID_PROV_AMT1", "90.00"}},
                 false);
-        service({{"PATK1", "CAROL-1"}, {"DR_SERVICE_DATE", "06012026"}, {"DOC_NAME", "DR BROWN"},
+        const int32_t carol = service({{"PATK1", "CAROL-1"}, {"DR_SERVICE_DATE", "06012026"}, {"DOC_NAME", "DR BROWN"},
                  {"FIRST_NAME", "CAROL"}, {"SVC_DESC", "Surgery"}, {"PATIENT_ACCOUNT", "ACCT 22"},
                  {"SVC_CHG", "200.00"}, {"PROV_AMT_DUE", "150.00"}, {"SVC_AGE", "12"}, {"RECD_INS", "2"},
                  {"SUB_INS1_DATE", "06052026"}, {"RECD_INS1_DATE", "06202026"}, {"PAID_PROV_AMT1", "20.00"},
                  {"PAID_PROV_AMT2", "10.00"}, {"PAID_YOU_AMT2", "4.00"}, {"PAID_PROV_AMT3", "7.00"},
                  {"PAID_YOU_AMT3", "3.00"}, {"TOWARDS_DEDUCT2", "25.00"}, {"TOT_U_PAID", "30.00"},
                  {"LAST_BILL_DATE", "07012026"}});
+        notes(carol, "Second insurer pays only after the first has settled; claim sent again in July.");
         service({{"PATK1", "CAROL-2"}, {"DR_SERVICE_DATE", "11212026"}, {"DOC_NAME", "DR BROWN"},
                  {"FIRST_NAME", "CAROL"}, {"SVC_DESC", "Stitches"}, {"PATIENT_ACCOUNT", "ACCT 22"},
                  {"SVC_CHG", "60.00"}, {"PROV_AMT_DUE", "60.00"}, {"SVC_AGE", "45"}, {"RECD_INS", "2"},
@@ -84,24 +85,22 @@ protected:
     }
 
     // Adds a service with its keys (with in_key_index false, not in
-    // PATIEN1.K1).
-    static void service(const field_values& values, bool in_key_index = true) {
-        if (in_key_index) {
-            add(RPT_PATIENT, values);
-            return;
-        }
+    // PATIEN1.K1); its record number.
+    static int32_t service(const field_values& values, bool in_key_index = true) {
+        if (in_key_index) return add(RPT_PATIENT, values);
         rpt_clear_record(RPT_PATIENT);
         std::memset(rpt_files[RPT_PATIENT].record, 0, 4);
         for (const auto& [name, text] : values) set_field(RPT_PATIENT, name, text);
         int32_t record = 0;
         rec_add(rpt_files[RPT_PATIENT].data.get(), &record, rpt_files[RPT_PATIENT].record);
-        ASSERT_EQ(eng_ok, 1);
+        EXPECT_EQ(eng_ok, 1);
         for (int i = 2; i <= RPT_INDEX_COUNT; ++i) {
             char key[RPT_KEY_BUFFER];
             rpt_key_text(key, RPT_PATIENT, i);
             idx_add_key(rpt_index_block(RPT_PATIENT, i), record, key);
-            ASSERT_EQ(eng_ok, 1);
+            EXPECT_EQ(eng_ok, 1);
         }
+        return record;
     }
 
     // Stores the text as the NOTES of the PATIEN1 record.
