@@ -125,13 +125,15 @@ protected:
         env.push_back("QKPATH=K:\\");
         return env;
     }
+    // A run with its keys, screens and LPT1 in dir, in the current
+    // directory cwd (empty: dir too).
     test_support::spawn_request request(const report_program& p, const std::string& dir,
-                                        const std::string& keys) const {
+                                        const std::string& keys, const std::string& cwd = "") const {
         test_support::write_file(dir + "/keys", keys);
         test_support::spawn_request r;
         r.words = {LAUNCH_PROGRAM, "-o", "TEST", "-l", "5", p.path, test_support::dos_form(root + "/DATA")};
         r.env = run_env(dir);
-        r.directory = dir;
+        r.directory = cwd.empty() ? dir : cwd;
         r.stdout_path = dir + "/stdout";
         r.stderr_path = dir + "/stderr";
         return r;

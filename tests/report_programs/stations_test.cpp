@@ -61,17 +61,19 @@ TEST_F(ReportStations, TwoPrintWhileAThirdChangesAFamilyMember) {
 
     const report_program& overpaid = program_named("OVERPAID");
     const report_program& overdue = program_named("OVERDUE");
-    const std::string a = station_dir("a"), b = station_dir("b");
-    const pid_t first = test_support::spawn_program(request(overpaid, a, print_keys(overpaid, "", " 30")));
-    const pid_t second = test_support::spawn_program(request(overdue, b, print_keys(overdue, "     30<Enter>", " 25")));
+    // Both in the same current directory, each sorting into a TEMP1.IDX
+    // of its own there.
+    const std::string a = station_dir("a"), b = station_dir("b"), here = station_dir("here");
+    const pid_t first = test_support::spawn_program(request(overpaid, a, print_keys(overpaid, "", " 30"), here));
+    const pid_t second =
+        test_support::spawn_program(request(overdue, b, print_keys(overdue, "     30<Enter>", " 25"), here));
     EXPECT_EQ(test_support::wait_exit(first), 0) << test_support::read_file(a + "/stderr");
     EXPECT_EQ(test_support::wait_exit(second), 0) << test_support::read_file(b + "/stderr");
     EXPECT_EQ(test_support::wait_exit(kinrec), 0) << test_support::read_file(k + "/stderr");
 
     EXPECT_EQ(test_support::read_file(a + "/lpt1.out"), expected_pages("OVERPAID.txt", 30));
     EXPECT_EQ(test_support::read_file(b + "/lpt1.out"), expected_pages("OVERDUE.txt", 25));
-    EXPECT_TRUE(private_dirs(a).empty());
-    EXPECT_TRUE(private_dirs(b).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(here));
     EXPECT_NE(test_support::read_file(k + "/stored.txt").find("Amy"), std::string::npos)
         << test_support::read_file(k + "/stored.txt");
     EXPECT_EQ(problems(), "");
