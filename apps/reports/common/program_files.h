@@ -17,6 +17,10 @@ struct rpt_program_files {
     uint8_t level_one_direction;  // RPT_ASCENDING or RPT_DESCENDING
     int sort_key_length;          // 0: the program makes no TEMP1.IDX
     const char* sort_field;       // PATIEN1 field the sort key is taken from
+    // The program's own sort key of a PATIEN1 record (at most
+    // sort_key_length characters into key); null: the sort field's first
+    // characters as stored.
+    char* (*sort_key)(char* key, const uint8_t* record) = nullptr;
 };
 
 extern const rpt_program_files rpt_programs[RPT_PROGRAM_COUNT];

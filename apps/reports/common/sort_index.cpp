@@ -157,8 +157,10 @@ void rpt_drop_sort_index() {
 
 char* rpt_sort_key(char* key, const uint8_t* record) {
     key[0] = '\0';
+    if (!has_sort_index()) return key;
+    if (rpt_program.sort_key != nullptr) return rpt_program.sort_key(key, record);
     const int offset = rpt_field_offset(RPT_PATIENT, rpt_program.sort_field);
-    if (!has_sort_index() || offset < 0) return key;
+    if (offset < 0) return key;
     const size_t room = static_cast<size_t>(RPT_PATIENT_LENGTH - offset);
     size_t n = static_cast<size_t>(rpt_program.sort_key_length);
     if (n > room) n = room;

@@ -27,6 +27,7 @@ void rpt_drop_sort_index();
 // record; records read around another station's lock get none. Runs the
 // abort check after every record read.
 void rpt_build_sort_index();
-// The sort key of the PATIEN1 record in buffer: the first characters of
-// the sort field as stored. key holds RPT_KEY_BUFFER bytes.
+// The sort key of the PATIEN1 record in buffer: the program's own key
+// (rpt_program_files::sort_key), else the first characters of the sort
+// field as stored. key holds RPT_KEY_BUFFER bytes.
 char* rpt_sort_key(char* key, const uint8_t* record);

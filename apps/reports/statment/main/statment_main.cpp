@@ -1,0 +1,4 @@
+// STATMENT (see statment_report.h).
+#include "apps/reports/statment/statment_report.h"
+
+int main() { return statment_main(); }

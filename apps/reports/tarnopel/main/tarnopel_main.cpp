@@ -1,0 +1,4 @@
+// TARNOPEL (see tarnopel_report.h).
+#include "apps/reports/tarnopel/tarnopel_report.h"
+
+int main() { return tarnopel_main(); }
