@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apps/entry/common/field_loop.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
 #include "forms/field_table.h"
@@ -72,8 +73,7 @@ constexpr char APP_TEXT_INDEX_QUESTION[] =
 constexpr char APP_TEXT_ABANDONED[] =
     "Change Abandoned While Locking Index - Run The Recovery Program For KINREC";
 constexpr char APP_TEXT_NO_FIRST_NAME[] = "Please enter family member's first name.";
-constexpr char APP_TEXT_HELP_LINE[] = "Esc - Abort, F10 - Accept, F1 - Help";
-constexpr uint8_t APP_HELP_LINE_ATTR = 0x4F;
+constexpr const char* APP_TEXT_HELP_LINE = DEP_TEXT_HELP_LINE;
 
 // Exit code after the operator abandoned a change at the index question:
 // the files may hold half a change, and the recovery program must run.
