@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apps/entry/common/entry_texts.h"
 #include "apps/entry/common/field_loop.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
@@ -62,8 +63,8 @@ const app_file_constants& app_file(int file);
 
 // --- Texts --------------------------------------------------------------------
 
-constexpr char APP_TEXT_WARNING[] = "Warning !!";
-constexpr char APP_TEXT_ERROR[] = "ERROR";
+constexpr const char* APP_TEXT_WARNING = DEP_TEXT_WARNING;
+constexpr const char* APP_TEXT_ERROR = DEP_TEXT_ERROR;
 constexpr char APP_TEXT_RECORD_WAIT[] =
     "Linked Record In Use By Another User... You MUST wait until it is free";
 constexpr char APP_TEXT_STATUS_WAIT[] =

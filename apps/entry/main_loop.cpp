@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/entry/common/quit_question.h"
 #include "apps/entry/file_set.h"
 #include "apps/entry/start_modules.h"
 #include "apps/entry/record_commands.h"
@@ -172,11 +173,7 @@ void run_gated(int code) {
 
 }  // namespace
 
-bool app_ask_quit() {
-    char answer[4];
-    msg_prompt_value(answer, 'C', APP_TEXT_QUIT, "Y", "U", "", str_check_yes_no, str_no_help);
-    return fld_exit_key != KEY_ESC && answer[0] == 'Y';
-}
+bool app_ask_quit() { return dep_ask_quit(); }
 
 bool app_command_allowed(int code) {
     bool carried = false;
