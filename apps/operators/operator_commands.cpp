@@ -24,7 +24,8 @@
 #include "utilrt/forms/message_boxes.h"
 #include "utilrt/forms/password_change.h"
 
-int32_t pw_current = 0;
+int32_t pw_record_numbers[2] = {0, 0};
+int32_t& pw_current = pw_record_numbers[1];
 win_record* pw_window = nullptr;
 bool pw_quit_now = false;
 

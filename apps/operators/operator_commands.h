@@ -26,7 +26,10 @@ constexpr char PW_TEXT_INDEX_MISMATCH[] = "Index File mismatch, Press any Key";
 constexpr int PW_TOP_LEVEL = 9;
 
 // Program-wide state.
-extern int32_t pw_current;        // record number shown (0: none)
+// Record number shown per file number (entry 1, the operator file; 0:
+// none); the record list steps it too.
+extern int32_t pw_record_numbers[2];
+extern int32_t& pw_current;
 extern win_record* pw_window;     // the record window
 extern bool pw_quit_now;          // the rebuild could not open the files again
 

@@ -270,7 +270,7 @@ int pw_main() {
     eng_shared_mode = 0;
     brw_read_hook = pw_read_current;
     brw_line_hook = pw_list_line;
-    brw_record_numbers = nullptr;
+    brw_record_numbers = pw_record_numbers;
     clear_screen();
 
     if (!gv_from_menu) {
