@@ -194,6 +194,30 @@ TEST_F(Station, TheRebuildKeepsTheFirstOfTwoNamesAndListsTheOther) {
     EXPECT_EQ(live(), (std::map<std::string, char>{{"ANN", '5'}}));
 }
 
+TEST_F(Station, F1InAFieldShowsItsHelpWindow) {
+    ASSERT_EQ(run("A<F1><Dump operator><Esc>ann<Enter><F1><Dump security><Esc><Esc>" + QUIT), 0);
+    EXPECT_TRUE(contains(screen("operator"), " Enter the OPERATOR name here.  It can be up to eight"))
+        << screen("operator");
+    EXPECT_TRUE(contains(screen("operator"), "┤ Operator ├"));
+    EXPECT_TRUE(contains(screen("security"), " between 0 and 9,  9 being the highest."))
+        << screen("security");
+    EXPECT_TRUE(live().empty());
+}
+
+// Only a changed screen-saver delay is written back, into the settings
+// file beside the program.
+TEST_F(Station, TheSaverDelayIsStoredOnlyWhenChanged) {
+    const std::string settings = dir_ + "/QK_PASW.CFG";
+    ASSERT_EQ(run(QUIT), 0);
+    EXPECT_TRUE(read_file(settings).empty()) << "nothing changed, nothing written";
+    ASSERT_EQ(run("<Alt-V><Del><Del><Del>300<Enter>" + QUIT), 0);
+    const std::string stored = read_file(settings);
+    const std::string block = std::string("\x08\x94QKPSKL_") + '\0' + char(300 & 0xFF) + char(300 >> 8);
+    EXPECT_NE(stored.find(block), std::string::npos);
+    ASSERT_EQ(run(QUIT), 0);
+    EXPECT_EQ(read_file(settings), stored);
+}
+
 TEST_F(Station, StartedWithoutTheMenuItStopsAndOpensNothing) {
     const std::string dir = screens("s1");
     ::mkdir(dir.c_str(), 0700);
