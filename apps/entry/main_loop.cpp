@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/entry/common/menu_steps.h"
 #include "apps/entry/common/quit_question.h"
 #include "apps/entry/file_set.h"
 #include "apps/entry/start_modules.h"
@@ -82,50 +83,18 @@ mnu_menu* main_menu() { return app_menus.menus[MAIN_MENU]; }
 
 bool is_open(const mnu_menu* menu) { return menu != nullptr && menu->window != nullptr; }
 
-void set_current(mnu_menu* menu, mnu_item* item) {
-    menu->current = item;
-    app_menus.current_menu = menu;
-    app_menus.current_item = item;
-}
+void set_current(mnu_menu* menu, mnu_item* item) { dep_set_current(&app_menus, menu, item); }
 
-// Moves the current item on to the next one the operator may use, when
-// there is one.
-void skip_protected() {
-    mnu_item* item = app_menus.current_item;
-    if (item == nullptr || mnu_available(item)) return;
-    for (mnu_item* other = item->next; other != nullptr && other != item; other = other->next) {
-        if (mnu_available(other)) {
-            set_current(app_menus.current_menu, other);
-            return;
-        }
-    }
-}
+void skip_protected() { dep_skip_protected(&app_menus); }
 
-void show_menus(int visible) {
-    for (mnu_menu* menu : app_menus.menus) {
-        if (is_open(menu)) win_set_visible(visible, menu->window);
-    }
-}
+void show_menus(int visible) { dep_show_menus(&app_menus, visible); }
 
 void show_status() {
     mnu_context& ctx = app_menus;
-    if (ctx.date_field.column != 0 && ctx.header != nullptr) {
-        char today[9];
-        char text[32];
-        dt_today(today);
-        if (ctx.date_field.option == 0) {  // 0: the long form, else the short one
-            dt_long_date(text, today);
-        } else {
-            dt_format_date(text, today);
-        }
-        win_write(text, ctx.header->fill_attr, ctx.date_field.column, ctx.date_field.row, ctx.header);
-    }
-    if (ctx.path_field.column != 0 && ctx.footer != nullptr) {
-        char text[100];
-        // The data path ends in a backslash since the files were opened.
-        std::snprintf(text, sizeof text, "%s%s", app_data_path, app_program.name);
-        win_write(text, ctx.footer->fill_attr, ctx.path_field.column, ctx.path_field.row, ctx.footer);
-    }
+    char text[100];
+    // The data path ends in a backslash since the files were opened.
+    std::snprintf(text, sizeof text, "%s%s", app_data_path, app_program.name);
+    dep_show_date_and_path(ctx, text);
     app_clock_place = {ctx.clock_field.column, ctx.clock_field.row, ctx.clock_field.option, ctx.header};
     app_lock_place = {ctx.lock_field.column, ctx.lock_field.row, ctx.lock_field.option, ctx.footer};
 }
@@ -149,15 +118,7 @@ void open_submenu(int number) {
     mnu_highlight(&app_menus);
 }
 
-void close_submenu() {
-    mnu_menu* menu = app_menus.current_menu;
-    mnu_menu* parent = app_menus.menus[menu->parent];
-    mnu_close(&app_menus, menu);
-    if (parent == nullptr) return;
-    set_current(parent, parent->current != nullptr ? parent->current : parent->first);
-    parent->last_highlighted = nullptr;
-    mnu_highlight(&app_menus);
-}
+void close_submenu() { dep_close_submenu(&app_menus); }
 
 int item_command(const mnu_item* item) {
     return item->type == 'P' ? std::atoi(item->target.c_str()) : 0;

@@ -90,6 +90,26 @@ void delete_key(const char* text, int32_t record) {
     eng_clear_error();
 }
 
+// One step of the index ('N' next, 'P' previous) from where it stands;
+// false when there is no key that way.
+bool step_index(char direction, int32_t* record) {
+    uint8_t key[PW_KEY_BUFFER] = {};
+    if (direction == 'N') {
+        ut::idx_next_key(index1(), record, key);
+    } else {
+        ut::idx_prev_key(index1(), record, key);
+    }
+    const bool found = eng_ok != 0;
+    eng_clear_error();
+    return found;
+}
+
+// The first ('N') or last ('P') key of the index.
+bool end_of_index(char direction, int32_t* record) {
+    ut::idx_reset_position(index1());
+    return step_index(direction, record);
+}
+
 // Shows the record that the last index step found, or an empty record.
 void show_found(bool found, int32_t record) {
     if (found) {
@@ -227,12 +247,8 @@ void pw_go_first() {
         show_found(record > 0, record);
         return;
     }
-    ut::idx_reset_position(index1());
-    uint8_t key[PW_KEY_BUFFER] = {};
     int32_t record = 0;
-    ut::idx_next_key(index1(), &record, key);
-    const bool found = eng_ok != 0;
-    eng_clear_error();
+    const bool found = end_of_index('N', &record);
     show_found(found, record);
 }
 
@@ -241,13 +257,8 @@ void pw_go_last() {
         pw_go_first();
         return;
     }
-    ut::idx_reset_position(index1());
-    uint8_t key[PW_KEY_BUFFER] = {};
     int32_t record = 0;
-    ut::idx_prev_key(index1(), &record, key);
-    const bool found = eng_ok != 0;
-    eng_clear_error();
-    if (!found) {
+    if (!end_of_index('P', &record)) {
         pw_go_first();
         return;
     }
@@ -271,16 +282,8 @@ void pw_step_record(char direction) {
         pw_go_first();
         return;
     }
-    uint8_t key[PW_KEY_BUFFER] = {};
     int32_t record = 0;
-    if (direction == 'N') {
-        ut::idx_next_key(index1(), &record, key);
-    } else {
-        ut::idx_prev_key(index1(), &record, key);
-    }
-    const bool moved = eng_ok != 0;
-    eng_clear_error();
-    if (!moved) {
+    if (!step_index(direction, &record)) {
         snd_beep(2);
         return;
     }

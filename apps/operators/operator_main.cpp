@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/entry/common/entry_texts.h"
+#include "apps/entry/common/menu_steps.h"
 #include "apps/entry/common/quit_question.h"
 #include "apps/operators/operator_commands.h"
 #include "apps/operators/operator_set.h"
@@ -66,65 +67,17 @@ void clear_screen() {
 
 mnu_menu* main_menu() { return pw_menus.menus[MAIN_MENU]; }
 
-void set_current(mnu_menu* menu, mnu_item* item) {
-    menu->current = item;
-    pw_menus.current_menu = menu;
-    pw_menus.current_item = item;
-}
-
-// Moves the current item on to the next one the operator may use.
-void skip_protected() {
-    mnu_item* item = pw_menus.current_item;
-    if (item == nullptr || mnu_available(item)) return;
-    for (mnu_item* other = item->next; other != nullptr && other != item; other = other->next) {
-        if (mnu_available(other)) {
-            set_current(pw_menus.current_menu, other);
-            return;
-        }
-    }
-}
-
-void show_menus(int visible) {
-    for (mnu_menu* menu : pw_menus.menus) {
-        if (menu != nullptr && menu->window != nullptr) win_set_visible(visible, menu->window);
-    }
-}
-
-// The data directory and the program's name in the footer, today's date in
-// the header, where the menu file puts them.
+// The data directory and the program's name in the footer (no "\\" after a
+// drive root), today's date in the header.
 void show_status() {
-    mnu_context& ctx = pw_menus;
-    if (ctx.date_field.column != 0 && ctx.header != nullptr) {
-        char today[9];
-        char text[32];
-        dt_today(today);
-        if (ctx.date_field.option == 0) {
-            dt_long_date(text, today);
-        } else {
-            dt_format_date(text, today);
-        }
-        win_write(text, ctx.header->fill_attr, ctx.date_field.column, ctx.date_field.row, ctx.header);
-    }
-    if (ctx.path_field.column != 0 && ctx.footer != nullptr) {
-        std::string path = cfg_data_path;
-        if (path.size() != 3) path += '\\';
-        path += PW_PROGRAM_NAME;
-        win_write(path.c_str(), ctx.footer->fill_attr, ctx.path_field.column, ctx.path_field.row, ctx.footer);
-    }
+    std::string path = cfg_data_path;
+    if (path.size() != 3) path += '\\';
+    path += PW_PROGRAM_NAME;
+    dep_show_date_and_path(pw_menus, path.c_str());
 }
 
 int item_command(const mnu_item* item) {
     return item->type == 'P' ? std::atoi(item->target.c_str()) : 0;
-}
-
-void close_submenu() {
-    mnu_menu* menu = pw_menus.current_menu;
-    mnu_menu* parent = pw_menus.menus[menu->parent];
-    mnu_close(&pw_menus, menu);
-    if (parent == nullptr) return;
-    set_current(parent, parent->current != nullptr ? parent->current : parent->first);
-    parent->last_highlighted = nullptr;
-    mnu_highlight(&pw_menus);
 }
 
 void run_item(mnu_item* item) {
@@ -171,7 +124,7 @@ void pw_start_modules() {
 }
 
 void pw_run_command(int code) {
-    show_menus(0);
+    dep_show_menus(&pw_menus, 0);
     switch (code) {
     case PW_CMD_NEXT: pw_step_record('N'); break;
     case PW_CMD_PREVIOUS: pw_step_record('P'); break;
@@ -186,7 +139,7 @@ void pw_run_command(int code) {
     default: break;
     }
     if (pw_quit_now) pw_quit = true;
-    show_menus(1);
+    dep_show_menus(&pw_menus, 1);
     if (pw_menus.current_menu != nullptr) {
         pw_menus.current_menu->last_highlighted = nullptr;
         mnu_highlight(&pw_menus);
@@ -214,11 +167,11 @@ void pw_main_loop() {
     win_redraw_all();
     pw_go_first();
     mnu_open(&pw_menus, menu);
-    set_current(menu, menu->current != nullptr ? menu->current : menu->first);
+    dep_set_current(&pw_menus, menu, menu->current != nullptr ? menu->current : menu->first);
     mnu_highlight(&pw_menus);
 
     while (!pw_quit) {
-        skip_protected();
+        dep_skip_protected(&pw_menus);
         mnu_item* item = pw_menus.current_item;
         mnu_menu* current = pw_menus.current_menu;
         mnu_highlight(&pw_menus);
@@ -235,7 +188,7 @@ void pw_main_loop() {
                 run_item(item);
             } else if (key == KEY_ESC) {
                 if (current != nullptr && current->parent != 0 && pw_menus.menus[current->parent] != nullptr) {
-                    close_submenu();
+                    dep_close_submenu(&pw_menus);
                 } else if (dep_ask_quit()) {
                     pw_quit = true;
                 }
