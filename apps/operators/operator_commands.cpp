@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/entry/common/field_loop.h"
+#include "apps/entry/common/index_steps.h"
 #include "apps/entry/common/entry_texts.h"
 #include "apps/operators/operator_set.h"
 #include "base/keyboard.h"
@@ -334,43 +335,17 @@ void pw_find() {
     char typed[PW_KEY_BUFFER] = {};
     std::memcpy(typed, value, PW_KEY_LENGTH);
     str_trim_right(typed, typed);
-    uint8_t key[PW_KEY_BUFFER] = {};
-    to_key(typed, key);
     int32_t record = 0;
-    ut::idx_search_key(index1(), &record, key);
-    const bool above_every_key = !eng_ok;
+    const dep_prefix_match match = dep_search_prefix(index1(), typed, &record);
     eng_clear_error();
-    const auto begins = [&](const uint8_t* k) {
-        const size_t n = std::strlen(typed);
-        return k[0] >= n && std::memcmp(k + 1, typed, n) == 0;
-    };
-    const bool found = !above_every_key && begins(key);
-    if (!found) {
+    if (match == dep_prefix_match::none) {
         char text[120];
         std::snprintf(text, sizeof text, "%s%s", DEP_TEXT_NOT_FOUND, typed);
         message("", text, 2);
     }
-    if (found && typed[0] != '\0') {
-        uint8_t after[PW_KEY_BUFFER] = {};
-        int32_t next = 0;
-        ut::idx_next_key(index1(), &next, after);
-        const bool more = eng_ok && begins(after);
-        if (eng_ok) ut::idx_prev_key(index1(), &next, after);
-        eng_clear_error();
-        if (!more) {
-            show_found(true, record);
-            return;
-        }
-        char text[PW_KEY_BUFFER];
-        std::memcpy(text, key + 1, key[0]);
-        text[key[0]] = '\0';
-        find_key(text);
-    }
-    if (above_every_key) {
-        ut::idx_reset_position(index1());
-        uint8_t last[PW_KEY_BUFFER] = {};
-        ut::idx_prev_key(index1(), &record, last);
-        eng_clear_error();
+    if (match == dep_prefix_match::one) {
+        show_found(true, record);
+        return;
     }
     const int32_t before = pw_current;
     pw_current = record;
