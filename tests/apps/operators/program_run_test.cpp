@@ -17,6 +17,10 @@ TEST_F(Station, AnOperatorAddedWithoutAPasswordLogsOnOnlyAfterItIsSet) {
     EXPECT_EQ(records()[0].password, "        ") << "no password until one is set";
     EXPECT_EQ(logon("ANN", ""), -1);
     EXPECT_EQ(logon("ANN", "SECRET"), -1);
+    // Not even with the characters the blank field unscrambles to.
+    char unset[SEC_PASSWORD_LENGTH + 1] = {};
+    sec_scramble(unset, SEC_UNSCRAMBLE, "        ", 5);
+    EXPECT_EQ(logon("ANN", unset), -1);
 
     ASSERT_EQ(run(password_keys("secret") + "<Dump set>" + QUIT), 0);
     EXPECT_NE(records()[0].password, "        ");
