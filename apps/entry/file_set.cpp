@@ -43,8 +43,6 @@ app_change_journal app_journal;
 void (*app_abandon_exit_hook)() = nullptr;
 win_record* (*app_file_window_hook)(int file) = nullptr;
 win_record* (*app_help_window_hook)(int screen_field) = nullptr;
-app_status_place app_clock_place;
-app_status_place app_lock_place;
 
 char* app_first_name() { return reinterpret_cast<char*>(app_record + APP_FIRST_NAME_OFFSET); }
 char* app_birth_date() { return reinterpret_cast<char*>(app_record + APP_BIRTH_DATE_OFFSET); }
@@ -403,35 +401,4 @@ uint8_t app_edit_fields(int first, int row) {
     loop.show = show_field;
     shown_row = row;
     return dep_edit_fields(loop, first);
-}
-
-// --- Idle -----------------------------------------------------------------------
-
-namespace {
-
-void show_status_text(const app_status_place& place, const char* text, char* last, size_t size) {
-    if (place.column == 0 || std::strncmp(last, text, size) == 0) return;
-    std::snprintf(last, size, "%s", text);
-    int column = place.column;
-    int row = place.row;
-    uint8_t attribute = VID_BRIGHT_WHITE;
-    if (place.window != nullptr) {
-        column = place.column - place.window->x + 1;
-        row = place.row - place.window->y + 1;
-        attribute = place.window->fill_attr;
-    }
-    win_write(text, attribute, column, row, place.window);
-}
-
-char shown_clock[16];
-char shown_locks[20];
-
-}  // namespace
-
-void app_idle_while_editing() {
-    char text[20];
-    dt_time_text(text, app_clock_place.option);
-    show_status_text(app_clock_place, text, shown_clock, sizeof shown_clock);
-    kbd_lock_indicator(text);
-    show_status_text(app_lock_place, text, shown_locks, sizeof shown_locks);
 }

@@ -15,6 +15,7 @@
 
 #include "apps/entry/common/entry_texts.h"
 #include "apps/entry/common/field_loop.h"
+#include "apps/entry/common/idle_display.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
 #include "forms/field_table.h"
@@ -201,12 +202,7 @@ uint8_t app_edit_fields(int first, int row);
 
 // The idle routine while keys are awaited: clock and lock-key indicator at
 // the places the main program sets (column 0: not shown).
-struct app_status_place {
-    int column = 0;
-    int row = 0;
-    int option = 0;
-    win_record* window = nullptr;  // window the place is relative to; none: the screen
-};
-extern app_status_place app_clock_place;
-extern app_status_place app_lock_place;
-void app_idle_while_editing();
+using app_status_place = dep_status_place;
+inline dep_status_place& app_clock_place = dep_clock_place;
+inline dep_status_place& app_lock_place = dep_lock_place;
+inline void app_idle_while_editing() { dep_idle_while_editing(); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/entry/common/idle_display.h"
 #include "apps/entry/common/menu_steps.h"
 #include "apps/entry/common/quit_question.h"
 #include "apps/entry/file_set.h"
@@ -81,7 +82,6 @@ void idle() {
 
 mnu_menu* main_menu() { return app_menus.menus[MAIN_MENU]; }
 
-bool is_open(const mnu_menu* menu) { return menu != nullptr && menu->window != nullptr; }
 
 void set_current(mnu_menu* menu, mnu_item* item) { dep_set_current(&app_menus, menu, item); }
 
@@ -95,8 +95,7 @@ void show_status() {
     // The data path ends in a backslash since the files were opened.
     std::snprintf(text, sizeof text, "%s%s", app_data_path, app_program.name);
     dep_show_date_and_path(ctx, text);
-    app_clock_place = {ctx.clock_field.column, ctx.clock_field.row, ctx.clock_field.option, ctx.header};
-    app_lock_place = {ctx.lock_field.column, ctx.lock_field.row, ctx.lock_field.option, ctx.footer};
+    dep_place_clock_and_locks(ctx);
 }
 
 void open_main_menu() {
@@ -235,62 +234,8 @@ void app_run_menu_item(mnu_context* ctx, mnu_item* item) {
 }
 
 void app_cycle_layout() {
-    mnu_menu* menu = main_menu();
-    if (menu == nullptr || menu->first == nullptr) return;
-    const bool was_open = is_open(menu);
-    if (was_open) mnu_close(&app_menus, menu);
-    int count = 0;
-    int total = 0;
-    int longest = 0;
-    mnu_item* item = menu->first;
-    do {
-        int length = int(item->text.size());
-        total += length;
-        if (length > longest) longest = length;
-        ++count;
-        item = item->next;
-    } while (item != menu->first);
-    if (!menu->bar) {
-        const bool box_at_column_2 = menu->x == 2;
-        int column = 2;
-        item = menu->first;
-        do {
-            item->column = uint8_t(column);
-            item->row = 1;
-            column += int(item->text.size()) + 2;
-            item = item->next;
-        } while (item != menu->first);
-        menu->width = uint8_t(2 + total + 2 * (count - 1));
-        menu->height = 1;
-        menu->y = int16_t(box_at_column_2 ? 1 : vid_rows);
-        menu->x = 1;
-        menu->bar = 1;
-    } else {
-        const bool bar_on_row_1 = menu->y == 1;
-        int row = 1;
-        item = menu->first;
-        do {
-            item->column = 2;
-            item->row = uint8_t(row++);
-            item = item->next;
-        } while (item != menu->first);
-        menu->width = uint8_t(longest + 2);
-        menu->height = uint8_t(count);
-        if (bar_on_row_1) {
-            menu->y = 2;
-            menu->x = int16_t(vid_columns - menu->width);
-        } else {
-            menu->y = int16_t(vid_rows - menu->height);
-            menu->x = 2;
-        }
-        menu->bar = 0;
-    }
-    menu->last_highlighted = nullptr;
+    if (!dep_cycle_layout(&app_menus, main_menu())) return;
     app_layout_counter = uint8_t((app_layout_counter + 1) % 4);
-    if (was_open) {
-        mnu_open(&app_menus, menu);
-        if (app_menus.current_menu == menu) mnu_highlight(&app_menus);
-    }
 }
 
 void app_main_loop() {

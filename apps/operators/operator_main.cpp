@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "apps/entry/common/entry_texts.h"
+#include "apps/entry/common/idle_display.h"
 #include "apps/entry/common/menu_steps.h"
 #include "apps/entry/common/quit_question.h"
 #include "apps/operators/operator_commands.h"
 #include "apps/operators/operator_set.h"
-#include "base/dates.h"
 #include "base/keyboard.h"
 #include "base/shared_block.h"
 #include "base/sound.h"
@@ -43,6 +43,14 @@ constexpr int MAIN_MENU = 1;
 constexpr uint8_t BANNER_ATTR = 31;
 constexpr uint8_t SHADOW = 8;
 ut::settings_values saved_settings;
+void (*idle_before)() = nullptr;
+
+// While a key is awaited: the clock and the lock lights, then what ran
+// before (the screen saver).
+void idle() {
+    dep_idle_while_editing();
+    if (idle_before != nullptr) idle_before();
+}
 
 win_record* open_banner(int column, int width, const char* text) {
     const uint8_t no_border[WIN_BORDER_CHARS] = {};
@@ -96,6 +104,7 @@ void load_settings() {
     ut::exe_encode_settings(ut::settings_values{}, block);
     ut::exe_load_block_from(sec_settings_file_name().c_str(), block, sizeof block);
     saved_settings = ut::exe_decode_settings(block);
+    if (saved_settings.layout_count > 3) saved_settings.layout_count = 0;
     ssv_delay = saved_settings.saver_delay;
 }
 
@@ -157,6 +166,8 @@ void pw_main_loop() {
         mnu_free(&pw_menus);
         return;
     }
+    // The saved layout of the main menu (no command changes it here).
+    for (int i = 0; i < saved_settings.layout_count; ++i) dep_cycle_layout(&pw_menus, main_menu());
     if (!pw_open_windows()) {
         mnu_free(&pw_menus);
         return;
@@ -164,6 +175,9 @@ void pw_main_loop() {
     mnu_menu* menu = main_menu();
     if (menu->y == 25 && vid_rows > 25) menu->y = int16_t(vid_rows);
     show_status();
+    dep_place_clock_and_locks(pw_menus);
+    idle_before = kbd_idle_hook;
+    kbd_idle_hook = idle;
     win_redraw_all();
     pw_go_first();
     mnu_open(&pw_menus, menu);
@@ -212,6 +226,7 @@ void pw_main_loop() {
         default: break;
         }
     }
+    kbd_idle_hook = idle_before;
     store_settings();
     mnu_free(&pw_menus);
     pw_close_windows();

@@ -1,7 +1,7 @@
 // The menu steps the command loops of the data-entry programs share: the
 // current item, protected items passed over, the menus shown or hidden
 // around a command, a sub-menu closed back to its parent, and the date
-// and path on the status lines.
+// and path on the status lines, and the layout step of the main menu.
 #pragma once
 
 #include "menus/menu_file.h"
@@ -18,3 +18,9 @@ void dep_close_submenu(mnu_context* ctx);
 // one) and the path text in the footer, where the menu file puts them (a
 // column of 0: not shown).
 void dep_show_date_and_path(const mnu_context& ctx, const char* path);
+// The main menu's next layout: a box becomes a bar (one row, items side
+// by side from column 2, two blanks between; on row 1 when the box stood
+// at column 2, else on the last screen row) and a bar a box (an item a
+// row at column 2; at the upper right below a bar of row 1, else at the
+// lower left). False when there is no such menu or it has no items.
+bool dep_cycle_layout(mnu_context* ctx, mnu_menu* menu);

@@ -5,6 +5,7 @@
 #include "engine/engine_state.h"
 #include "platform/dos_file.h"
 #include "utilrt/engine/index_file.h"
+#include "utilrt/forms/settings_writer.h"
 
 namespace operators_test {
 namespace {
@@ -220,6 +221,24 @@ TEST_F(Station, TheSaverDelayIsStoredOnlyWhenChanged) {
     EXPECT_NE(stored.find(block), std::string::npos);
     ASSERT_EQ(run(QUIT), 0);
     EXPECT_EQ(read_file(settings), stored);
+}
+
+// The layout count of the settings block is applied at start: one step
+// makes the bar a box, an item a row.
+TEST_F(Station, TheSavedLayoutIsAppliedAtStart) {
+    uint8_t block[ut::UT_SETTINGS_BLOCK_SIZE];
+    ut::settings_values values;
+    values.layout_count = 1;
+    ut::exe_encode_settings(values, block);
+    ASSERT_EQ(ut::exe_store_block_to(dos_form(dir_ + "/QK_PASW.CFG").c_str(), block, sizeof block), 0);
+    const std::string before = read_file(dir_ + "/QK_PASW.CFG");
+    ASSERT_EQ(run("<Dump start>" + QUIT), 0);
+    bool next_alone = false;
+    for (const std::string& row : lines_of(screen("start"))) {
+        if (contains(row, "Next")) next_alone = !contains(row, "Prev");
+    }
+    EXPECT_TRUE(next_alone) << screen("start");
+    EXPECT_EQ(read_file(dir_ + "/QK_PASW.CFG"), before) << "nothing changed, nothing written";
 }
 
 TEST_F(Station, StartedWithoutTheMenuItStopsAndOpensNothing) {
