@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/entry/common/entry_texts.h"
 #include "apps/entry/common/field_loop.h"
 #include "apps/entry/common/index_steps.h"
-#include "apps/entry/common/entry_texts.h"
 #include "apps/operators/operator_set.h"
 #include "base/keyboard.h"
 #include "base/shared_block.h"
@@ -54,17 +54,10 @@ void message(const char* title, const char* text, int beep_kind) {
     ut::msg_show(title, text, DEP_MESSAGE_SECONDS);
 }
 
-void to_key(const char* text, uint8_t key[PW_KEY_BUFFER]) {
-    const size_t n = std::strlen(text);
-    key[0] = uint8_t(n);
-    std::memcpy(key + 1, text, n);
-    key[n + 1] = 0;
-}
-
 // The record of the key (exactly), or 0.
 int32_t find_key(const char* text) {
     uint8_t key[PW_KEY_BUFFER] = {};
-    to_key(text, key);
+    pw_counted_key(text, key);
     int32_t record = 0;
     ut::idx_find_key(index1(), &record, key);
     const bool found = eng_ok != 0;
@@ -76,7 +69,7 @@ bool add_key(int32_t record) {
     char text[PW_KEY_BUFFER];
     pw_build_key(text);
     uint8_t key[PW_KEY_BUFFER];
-    to_key(text, key);
+    pw_counted_key(text, key);
     ut::idx_add_key(index1(), record, key);
     const bool added = eng_ok != 0;
     eng_clear_error();
@@ -85,7 +78,7 @@ bool add_key(int32_t record) {
 
 void delete_key(const char* text, int32_t record) {
     uint8_t key[PW_KEY_BUFFER];
-    to_key(text, key);
+    pw_counted_key(text, key);
     int32_t stored = record;
     ut::idx_delete_key(index1(), &stored, key);
     eng_clear_error();
@@ -464,7 +457,7 @@ void pw_delete_record() {
     // The next operator in index order becomes current (the last one when
     // the deleted one was last).
     uint8_t next[PW_KEY_BUFFER] = {};
-    to_key(key, next);
+    pw_counted_key(key, next);
     int32_t record = 0;
     ut::idx_search_key(index1(), &record, next);
     const bool found = eng_ok != 0;

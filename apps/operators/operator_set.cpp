@@ -1,5 +1,6 @@
 #include "apps/operators/operator_set.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -86,12 +87,6 @@ bool make_data() {
     return open_data();
 }
 
-void to_key(const char* text, uint8_t key[PW_KEY_BUFFER]) {
-    const size_t n = std::strlen(text);
-    key[0] = uint8_t(n);
-    std::memcpy(key + 1, text, n);
-}
-
 }  // namespace
 
 bool pw_set_names(const char* data_path, const char* program_name) {
@@ -174,6 +169,13 @@ int32_t pw_add() {
     return number;
 }
 
+void pw_counted_key(const char* text, uint8_t key[PW_KEY_BUFFER]) {
+    const size_t n = std::min(std::strlen(text), size_t(PW_KEY_BUFFER - 2));
+    key[0] = uint8_t(n);
+    std::memcpy(key + 1, text, n);
+    key[n + 1] = 0;
+}
+
 void pw_build_key(char key[PW_KEY_BUFFER]) {
     std::memset(key, 0, PW_KEY_BUFFER);
     std::memcpy(key, pw_record.operator_name, PW_KEY_LENGTH);
@@ -220,7 +222,7 @@ std::vector<pw_dropped> pw_rebuild_index(bool* ok) {
         char text[PW_KEY_BUFFER];
         pw_build_key(text);
         uint8_t key[PW_KEY_BUFFER];
-        to_key(text, key);
+        pw_counted_key(text, key);
         ut::idx_add_key(&pw_files.index, r, key);
         if (eng_ok) continue;
         // An earlier record has this name: the first one stays.

@@ -87,6 +87,9 @@ int32_t pw_add();
 
 // The OPERATOR key of the buffer (8 characters, NUL-ended).
 void pw_build_key(char key[PW_KEY_BUFFER]);
+// A NUL-ended key as the utility engine takes it: a length byte, then the
+// characters.
+void pw_counted_key(const char* text, uint8_t key[PW_KEY_BUFFER]);
 
 // Keys in the index and live records in the data file.
 int32_t pw_index_key_count();

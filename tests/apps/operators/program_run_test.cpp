@@ -162,8 +162,8 @@ TEST_F(Station, ADamagedIndexIsRebuiltAtStartKeepingTheFirstOfTwoNames) {
         const int32_t first = pw_add();
         char key[PW_KEY_BUFFER];
         pw_build_key(key);
-        uint8_t counted[PW_KEY_BUFFER] = {uint8_t(std::strlen(key))};
-        std::memcpy(counted + 1, key, std::strlen(key));
+        uint8_t counted[PW_KEY_BUFFER];
+        pw_counted_key(key, counted);
         ut::idx_add_key(&pw_files.index, first, counted);
         pw_record = pwd_make_record("ANN", "", 3);
         pw_add();  // no key: the index has lost it
@@ -186,9 +186,8 @@ TEST_F(Station, TheRebuildKeepsTheFirstOfTwoNamesAndListsTheOther) {
         for (int level : {5, 3}) {
             pw_record = pwd_make_record("ANN", "", level);
             const int32_t number = pw_add();
-            const char* key = level == 5 ? "ANN     " : "ZED     ";
-            uint8_t counted[PW_KEY_BUFFER] = {8};
-            std::memcpy(counted + 1, key, 8);
+            uint8_t counted[PW_KEY_BUFFER];
+            pw_counted_key(level == 5 ? "ANN     " : "ZED     ", counted);
             ut::idx_add_key(&pw_files.index, number, counted);
         }
     });
