@@ -251,9 +251,16 @@ int32_t str_to_long(const char* text) {
     return static_cast<int32_t>(value);
 }
 
+char* str_hex(char* dst, int32_t value) {
+    // The magnitude in 64 bits, so that the most negative value has one.
+    const int64_t magnitude = value < 0 ? -int64_t(value) : int64_t(value);
+    std::snprintf(dst, 11, value < 0 ? "-%llX" : "%llX", static_cast<unsigned long long>(magnitude));
+    return dst;
+}
+
 char* str_hex_text(char* dst, int16_t value) {
-    const int magnitude = value < 0 ? -static_cast<int>(value) : value;
-    std::snprintf(dst, 8, value < 0 ? "$-%X" : "$%X", static_cast<unsigned>(magnitude));
+    dst[0] = '$';
+    str_hex(dst + 1, value);
     return dst;
 }
 

@@ -42,7 +42,11 @@ double str_to_real(const char* text);
 // Leading white space skipped, optional sign, decimal digits up to the
 // first non-digit; 0 when there are none; saturated to the int32 range.
 int32_t str_to_long(const char* text);
-// "$" and the upper-case hexadecimal digits of the magnitude ("$-" for a
-// negative value), right-justified in width.
+// The upper-case hexadecimal digits of the magnitude, "-" in front of a
+// negative value: 30 gives "1E", -30 "-1E". dst: 11 bytes.
+char* str_hex(char* dst, int32_t value);
+// "$" and str_hex, right-justified in width: 30 in width 3 gives "$1E",
+// 15 gives " $F".
 char* str_hex_dollar(char* dst, int16_t value, int width);
+// "$" and str_hex. dst: 8 bytes.
 char* str_hex_text(char* dst, int16_t value);

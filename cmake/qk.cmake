@@ -16,14 +16,15 @@ function(qk_library target)
 endfunction()
 
 # qk_tests(<name> DEPENDS <libs...>)
-# One GoogleTest program made of every .cpp file in the current folder.
+# One GoogleTest program made of every .cpp file in the current folder, and
+# the check that each test ends in the working directory it began in.
 function(qk_tests name)
   cmake_parse_arguments(QK "" "" "DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/working_directory_check.cpp)
   target_link_libraries(${name} PRIVATE ${QK_DEPENDS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     QK_SOURCE_DIR="${PROJECT_SOURCE_DIR}" QK_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -5,6 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "engine/journal.h"
 #include "engine/page_cache.h"
 
 namespace {
@@ -299,6 +300,8 @@ void idx_add_step(idx_file_block* index, int32_t record, const char* key) {
     for (auto it = st.pending.rbegin(); it != st.pending.rend() && !latched(); ++it) {
         idx_store_page(index, it->number, it->content);
     }
+    // Readers that walked the index meanwhile walk it again.
+    if (eng_shared_mode && eng_ok && !latched()) jnl_count_change(&index->file);
     index->path_depth = 0;
 }
 
@@ -317,6 +320,7 @@ void idx_delete_step(idx_file_block* index, int32_t* record, const char* key) {
         idx_free_page(index, old_root);
     }
     idx_release_freed(index);
+    if (eng_shared_mode && eng_ok && !latched()) jnl_count_change(&index->file);
     index->path_depth = 0;
 }
 

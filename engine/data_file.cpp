@@ -5,6 +5,7 @@
 
 #include "engine/byte_order.h"
 #include "engine/engine_state.h"
+#include "engine/journal.h"
 #include "engine/locks.h"
 #include "platform/dos_file.h"
 
@@ -79,8 +80,16 @@ void transfer(rec_file_block* block, int64_t offset, int32_t record, void* read_
     if (latched() || !seek_to(block, offset, record)) return;
     const bool writing = read_into == nullptr;
     uint32_t done = 0;
-    uint16_t code = writing ? dos_write(block->handle, write_from, count, &done)
-                            : dos_read(block->handle, read_into, count, &done);
+    uint16_t code = 0;
+    if (writing) {
+        // Kept atomic with respect to a kill by the journal (shared mode).
+        const bool journaled = jnl_before_write(block, offset, write_from, count);
+        if (eng_shared_mode && !seek_to(block, offset, record)) return;  // a replay may have moved it
+        code = dos_write(block->handle, write_from, count, &done);
+        jnl_after_write(block, journaled, code == 0 && done == count);
+    } else {
+        code = dos_read(block->handle, read_into, count, &done);
+    }
     int64_t& known = position_of(block->handle);
     known = code == 0 && done == count ? offset + count : -1;
     if (code != 0) {
@@ -117,6 +126,7 @@ int16_t move_handle(int16_t handle) {
 // behind per try.
 void drop_handle(rec_file_block* block) {
     if (block->handle >= FIRST_FILE_HANDLE) {
+        jnl_detach(block);
         position_of(block->handle) = -1;
         dos_close(block->handle);
     }
@@ -202,6 +212,10 @@ int32_t rec_clamp_length(int32_t record_length) {
     if (length > static_cast<uint32_t>(p.max_record_length)) return p.max_record_length;
     if (length < static_cast<uint32_t>(p.min_record_length)) return p.min_record_length;
     return record_length;
+}
+
+void rec_forget_position(const rec_file_block* block) {
+    if (block->handle >= FIRST_FILE_HANDLE) position_of(block->handle) = -1;
 }
 
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer) {
@@ -340,6 +354,7 @@ void rec_make_step(rec_file_block* block, const char* name, int32_t record_lengt
     }
     block->handle = move_handle(handle);
     position_of(block->handle) = -1;
+    jnl_attach(block, true);
     block->status = {ENG_END_OF_CHAIN, 0, 0, 0, record_length};
     uint8_t* scratch = eng_scratch();
     std::memset(scratch, 0, static_cast<size_t>(record_length));
@@ -376,6 +391,9 @@ void rec_open_step(rec_file_block* block, const char* name, int32_t record_lengt
         drop_handle(block);
         return;
     }
+    // What a station killed in the middle of a write left goes in place
+    // before anything else is read.
+    if (jnl_attach(block, false) > 0) rec_reload_header(block);
     if (block->status.record_length != record_length) {
         if (!eng_accept_other_size) {
             fail(block, size_error, 0);
@@ -396,7 +414,10 @@ void rec_close_step(rec_file_block* block, bool commit_only) {
         rec_write_header(block);
     }
     if (latched()) return;
-    if (!commit_only) position_of(block->handle) = -1;
+    if (!commit_only) {
+        position_of(block->handle) = -1;
+        jnl_detach(block);
+    }
     uint16_t code = commit_only ? dos_commit(block->handle) : dos_close(block->handle);
     if (code != 0) {
         fail(block, static_cast<int16_t>(code), 0);
@@ -426,7 +447,10 @@ void rec_flush_file(rec_file_block* block) {
 
 void rec_erase_file(rec_file_block* block) {
     rec_close_file(block);
-    if (eng_error_latched == 0) dos_delete(block->file_name);
+    if (eng_error_latched == 0) {
+        dos_delete(block->file_name);
+        jnl_erase(block->file_name);
+    }
 }
 
 void rec_add(rec_file_block* block, int32_t* record, const void* buffer) {

@@ -64,6 +64,9 @@ void rec_close_step(rec_file_block* block, bool commit_only);
 // One record: seek and read (write) record_length bytes at n x record length.
 // In exclusive mode the seek is left out when the handle already stands
 // there after the engine's last transfer on it (nothing else moves it).
+// The handle's position is no longer where the engine's last transfer
+// left it (another write went through the handle).
+void rec_forget_position(const rec_file_block* block);
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer);
 void rec_write_raw(rec_file_block* block, int32_t record, const void* buffer);
 // Shared mode: re-read the STATUS record into the image and recount the

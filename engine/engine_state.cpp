@@ -18,6 +18,7 @@ void (*eng_fatal_hook)() = nullptr;
 int16_t eng_index_retries = 1000;
 int16_t eng_data_retries = 1000;
 int32_t eng_retry_pause_ms = 5;
+int16_t eng_hook_error = 0;
 
 uint8_t eng_shared_mode = 0;
 uint8_t eng_accept_other_size = 0;
@@ -60,12 +61,16 @@ void eng_init() {
     idx_cache_init(eng_profile_active->cache_slots);
 }
 
-void eng_select_profile(const eng_profile* profile) {
+bool eng_select_profile(const eng_profile* profile) {
+    // The cache is made anew at the profile's size: pages an index holds
+    // there (perhaps not yet written) must not be lost.
+    if (initialised && idx_cache_holds_pages()) return false;
     eng_profile_active = profile;
-    if (!initialised) return;
+    if (!initialised) return true;
     eng_next_handle = profile->first_moved_handle;
     scratch.assign(static_cast<size_t>(profile->scratch_bytes), 0);
     idx_cache_init(profile->cache_slots);
+    return true;
 }
 
 uint8_t* eng_scratch() {
@@ -112,7 +117,10 @@ bool eng_check_retry(int16_t* counter) {
     }
     if (*counter >= 0 || fatal) eng_clear_error();
     if (fatal) {
-        if (fatal_in_progress) return false;  // an error while the hook closes files
+        if (fatal_in_progress) {  // an error while the hook closes files
+            eng_hook_error = code;
+            return false;
+        }
         fatal_in_progress = true;
         if (eng_fatal_hook != nullptr && !fatal_hook_called) {
             fatal_hook_called = true;

@@ -19,6 +19,9 @@ extern int16_t eng_error_latched;
 extern uint8_t eng_read_around_lock;
 // The program's clean-up before the fatal report (it closes its files).
 extern void (*eng_fatal_hook)();
+// The last error that ended an operation while the fatal hook ran (0:
+// none); the hook clears it to learn whether its own steps succeeded.
+extern int16_t eng_hook_error;
 // Tries of an operation that meets another station's lock before the
 // retry-or-abort question; data operations in shared mode are retried the
 // same way (a lock conflict never stays latched behind the caller's back).
@@ -40,10 +43,12 @@ extern int16_t eng_next_handle;         // next number a new handle moves to
 // scratch buffer and the page cache of the active profile.
 void eng_init();
 // Makes the profile the one in force. After eng_init it takes the scratch
-// buffer and the page cache again at the profile's sizes (cached pages are
-// dropped, so no index may be open) and starts the handle numbers anew.
+// buffer and the page cache again at the profile's sizes and starts the
+// handle numbers anew; refused (false, nothing changed) while the cache
+// holds a page of an open index. Each index keeps the key form of the
+// profile it was made or opened under.
 struct eng_profile;
-void eng_select_profile(const eng_profile* profile);
+bool eng_select_profile(const eng_profile* profile);
 // Clears the error code and the latch.
 void eng_clear_error();
 // Copies the code's message into buffer (at least 80 bytes).

@@ -11,9 +11,16 @@ struct rec_file_block;
 // like success.
 constexpr int ENG_FATAL_EXIT_CODE = 1;
 
-// Creates QKIOERR.OR anew in the current directory and writes the report of
-// the code for the block (may be null) and record; nothing when it cannot
-// be created.
+// Set by the program's fatal hook when it could not undo a change that was
+// half-way on the disk: the fatal report and the log then say that the
+// files need the recovery program.
+extern bool eng_fatal_recovery_needed;
+constexpr const char* ENG_TEXT_RUN_RECOVERY = "Change Not Undone - Run File Recovery";
+
+// Writes the report of the code for the block (may be null) and record as
+// QKIOERR.OR in the current directory: written whole beside it first and
+// then put in its place, so that a full disk never loses the last report;
+// nothing when it cannot be written.
 void eng_write_error_log(int code, const rec_file_block* block, int32_t record);
 
 // Row 1: the retry-or-abort question; true for R, false for A.

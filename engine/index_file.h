@@ -23,9 +23,16 @@ struct idx_file_block {
     rec_file_block file;     // record length = page record size
     uint8_t duplicates;      // 1: equal keys kept, ordered by record number
     uint8_t key_length;      // K
+    // How keys stand in this index's pages, fixed from the profile in force
+    // when the index was made or opened.
+    eng_key_form key_form;
     int32_t root;            // 0 = empty tree
     int32_t path_depth;      // 0 = no current position
     idx_path_entry path[ENG_PATH_DEPTH];
+    // The item the position stands on: in shared mode the next and previous
+    // keys are found again from the root by it, since another station may
+    // have split or merged the pages of the path since.
+    idx_item at;
 };
 
 void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t duplicates);

@@ -2,6 +2,7 @@
 
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
+#include "engine/journal.h"
 #include "platform/dos_file.h"
 
 int16_t rec_lock_region(rec_file_block* block, int32_t record, uint8_t unlock) {
@@ -17,10 +18,17 @@ int16_t rec_lock_region(rec_file_block* block, int32_t record, uint8_t unlock) {
     uint16_t code = dos_lock(block->handle, offset, length, unlock != 0);
     if (code == DOS_EINVAL_FUNCTION) return 0;  // file sharing not loaded
     if (unlock) return static_cast<int16_t>(code);
-    // Confirm read: it fails only when another station holds the region.
+    if (code == 0) {
+        // Granted: no other station holds any of the region, so the confirm
+        // read could only succeed. A region a dead station left torn is put
+        // right before this station reads it under the lock or writes it.
+        jnl_replay_hot(block);
+        return 0;
+    }
+    // Refused: the confirm read fails only when another station holds the
+    // region (else this station holds it already).
     rec_read_raw(block, record, eng_scratch());
     if (eng_error_latched == ENG_E_READ) {
-        if (code == 0) dos_lock(block->handle, offset, length, true);
         eng_clear_error();
         return -1;
     }

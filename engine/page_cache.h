@@ -1,5 +1,6 @@
-// The page cache: slots shared by all open indexes (4 in the main profile),
-// searched linearly and replaced least recently used. In shared mode no
+// The page cache: slots shared by all open indexes (4 in the main profile,
+// more in exclusive mode), found by index and page number and replaced
+// least recently used. In shared mode no
 // page is kept across fetches and every change is written at once with the
 // STATUS record; in exclusive mode changed pages stay in their slots until
 // they are evicted or the index is closed or flushed.
@@ -14,8 +15,16 @@
 
 struct idx_file_block;
 
+// Exclusive mode: the cache grows up to this many slots (never below the
+// profile's count) before it replaces pages; the files' bytes after close
+// or flush are the same whatever the count. Shared mode keeps the
+// profile's count and no page across operations.
+extern int32_t eng_exclusive_cache_slots;
+
 // Makes the slots (zeroed) and the LRU order 1..n; drops what was cached.
 void idx_cache_init(int slots);
+// True while any slot holds a page of an open index.
+bool idx_cache_holds_pages();
 
 // Page n of the index, checked as it is read; null (error raised) when it
 // cannot be read or is damaged.

@@ -7,6 +7,7 @@
 #include "base/keyboard.h"
 #include "base/video.h"
 #include "base/windows.h"
+#include "forms/file_replace.h"
 #include "forms/message_boxes.h"
 #include "base/numbers.h"
 #include "base/strings.h"
@@ -147,19 +148,13 @@ bool cfg_write_attributes(const char* file_name) {
     int length = std::snprintf(text, sizeof text, "AV=%u\nIV=%u\nEV=%u\nSNOW=%c\n",
                                unsigned(cfg_attributes.active), unsigned(cfg_attributes.inactive),
                                unsigned(cfg_attributes.edit), vid_snow ? 'Y' : 'N');
-    int16_t handle = -1;
-    bool written = dos_create(file_name, 0, &handle) == DOS_OK;
-    if (written) {
-        uint32_t done = 0;
-        // A short count is a full disk: the file is not whole.
-        written = dos_write(handle, text, uint32_t(length), &done) == DOS_OK && done == uint32_t(length);
-        written = dos_close(handle) == DOS_OK && written;
-    }
-    if (!written) {
-        std::string name;
-        for (const char* p = file_name; *p; ++p)
-            if (*p != ' ') name += *p;
-        msg_alert(("Cannot Create File " + name).c_str());
-    }
+    std::string name;
+    for (const char* p = file_name; *p; ++p)
+        if (*p != ' ') name += *p;
+    // Every program of the suite reads this file at start-up: it is written
+    // whole beside the old one and put in its place, never cut.
+    const bool written =
+        !name.empty() && file_replace_bytes(name.c_str(), text, size_t(length), CFG_FILE_MODE_MAX, false) == DOS_OK;
+    if (!written) msg_alert(("Cannot Create File " + name).c_str());
     return written;
 }

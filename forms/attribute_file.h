@@ -24,7 +24,8 @@ extern cfg_display_settings cfg_attributes;
 extern const cfg_display_settings cfg_attribute_defaults;
 
 constexpr const char* CFG_ATTRIBUTE_FILE = "QKATTR.SET";
-constexpr size_t CFG_LINE_MAX = 79;  // characters of a line that are read
+constexpr size_t CFG_LINE_MAX = 79;
+constexpr uint16_t CFG_FILE_MODE_MAX = 0666;  // the file holds no secret  // characters of a line that are read
 
 enum cfg_error_kind : uint8_t {
     CFG_UNKNOWN_COMMAND = 0,
@@ -63,6 +64,8 @@ void cfg_error_lines(uint8_t kind, const char* file_name, const char* line, cons
 extern void (*cfg_error_hook)(uint8_t kind, const char* file_name, const char* line,
                               const char* value);
 
-// Writes the four lines "AV=..", "IV=..", "EV=..", "SNOW=Y|N". When the file
-// cannot be created or written: the "Cannot Create File" alert and false.
+// Writes the four lines "AV=..", "IV=..", "EV=..", "SNOW=Y|N", whole: under
+// a scratch name beside the file first, then in its place (the old file's
+// group and mode kept). When it cannot be created or written: the "Cannot
+// Create File" alert, the old file as it was, and false.
 bool cfg_write_attributes(const char* file_name);

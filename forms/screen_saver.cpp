@@ -126,7 +126,10 @@ void ssv_idle() {
         return;
     }
     const bool fractional = ssv_rules_in_use != nullptr && ssv_rules_in_use->fractional_idle;
-    const double elapsed = dt_seconds_now() - ssv_idle_start;
+    // Both times are whole hundredths of a second; their difference is
+    // taken back to whole hundredths before it is cut, or 11.36 - 5.36
+    // (5.999...) would count as 5 seconds.
+    const double elapsed = std::round((dt_seconds_now() - ssv_idle_start) * 100) / 100;
     const double idle = fractional ? elapsed : std::trunc(elapsed);
     if (std::fabs(idle) <= ssv_delay) return;
     const size_t bytes = static_cast<size_t>(vid_rows) * static_cast<size_t>(vid_columns) * 2;

@@ -6,13 +6,13 @@
 
 #include "base/shared_block.h"
 #include "forms/dos_command.h"
+#include "forms/file_replace.h"
 #include "forms/message_boxes.h"
 #include "forms/operator_file.h"
 #include "forms/settings_block.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
 #include "platform/clock.h"
-#include "platform/dos_replace.h"
 
 namespace {
 
@@ -28,17 +28,6 @@ std::string own_settings_path() {
     char path[EXE_SETTINGS_PATH_MAX + 1];
     exe_settings_path(path, sizeof path, gv_own_path);
     return path;
-}
-
-constexpr int BUSY_SLEEP_MS = 20;
-
-// path with its extension (if any) replaced by extension.
-std::string with_extension(const char* path, const char* extension) {
-    std::string name = path;
-    size_t base = name.find_last_of("\\/:");
-    size_t dot = name.find('.', base == std::string::npos ? 0 : base + 1);
-    if (dot != std::string::npos) name.resize(dot);
-    return name + extension;
 }
 
 // The whole file at path; DOS_ENOFILE when it does not exist.
@@ -60,53 +49,11 @@ uint16_t read_all(const char* path, std::vector<uint8_t>* bytes) {
     return rc;
 }
 
-// Creates the scratch file, new and held by this store alone, waiting
-// while another station is storing. A scratch file nobody holds was left by
-// a store that never ended: it is taken (deny-all, so no one else can be
-// storing through it), removed while held and made anew.
-uint16_t create_scratch(const std::string& scratch, int16_t* handle) {
-    for (int waited = 0;; waited += BUSY_SLEEP_MS) {
-        uint16_t rc = dos_create_new(scratch.c_str(), 0, handle);
-        if (rc != DOS_EEXISTS) return rc;
-        uint8_t attributes = 0;
-        if (dos_get_attributes(scratch.c_str(), &attributes) == DOS_OK && (attributes & DOS_ATTR_DIRECTORY) != 0) {
-            return DOS_EACCESS;
-        }
-        int16_t left = -1;
-        if (dos_open(scratch.c_str(), DOS_ACCESS_READ | DOS_SHARE_DENY_ALL, &left) == DOS_OK) {
-            rc = dos_delete(scratch.c_str());
-            dos_close(left);
-            if (rc != DOS_OK) return rc;
-            continue;
-        }
-        if (waited >= EXE_BUSY_WAIT_MS) return DOS_EACCESS;
-        clock_wait_other_ms(BUSY_SLEEP_MS);
-    }
-}
-
-// Writes bytes as the new file at path: under the scratch name first, with
-// the old file's group and mode (never wider than the owner's and group's
-// read and write: the file may hold the master password) before a byte is
-// written, committed, then renamed over the old file. A file that will hold
-// a secret gets its private mode while still empty.
+// Writes bytes as the new file at path (see forms/file_replace.h), never
+// wider than the owner's and group's read and write: the file may hold the
+// master password.
 uint16_t replace_file(const char* path, const std::vector<uint8_t>& bytes, bool secret) {
-    std::string scratch = with_extension(path, EXE_SCRATCH_EXTENSION);
-    int16_t handle = -1;
-    uint16_t rc = create_scratch(scratch, &handle);
-    if (rc != DOS_OK) return rc;
-    rc = dos_copy_permissions(handle, path, EXE_SETTINGS_MODE_MAX);
-    if (rc == DOS_OK && secret) rc = pwd_keep_private(scratch.c_str());
-    uint32_t done = 0;
-    if (rc == DOS_OK) rc = dos_write(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), &done);
-    if (rc == DOS_OK && done != bytes.size()) rc = DOS_EDISK_FULL;
-    if (rc == DOS_OK) rc = dos_commit(handle);
-    // Renamed, or removed, while still held, so no other station can take
-    // the scratch name between the write and the rename.
-    if (rc == DOS_OK) rc = dos_replace_file(scratch.c_str(), path);
-    if (rc != DOS_OK) dos_delete(scratch.c_str());
-    uint16_t closed = dos_close(handle);
-    if (rc == DOS_OK) rc = closed;
-    return rc;
+    return file_replace_bytes(path, bytes.data(), bytes.size(), EXE_SETTINGS_MODE_MAX, secret);
 }
 
 }  // namespace
@@ -115,7 +62,7 @@ void (*exe_report_hook)(uint16_t error, const char* path) = report_store_failure
 
 void exe_settings_path(char* out, size_t size, const char* program_path) {
     if (size == 0) return;
-    std::string name = with_extension(program_path, EXE_SETTINGS_EXTENSION);
+    std::string name = file_with_extension(program_path, EXE_SETTINGS_EXTENSION);
     size_t n = name.size() < size - 1 ? name.size() : size - 1;
     std::memcpy(out, name.data(), n);
     out[n] = '\0';

@@ -18,9 +18,11 @@
 #include <cstdint>
 
 constexpr char EXE_SETTINGS_EXTENSION[] = ".CFG";
-constexpr char EXE_SCRATCH_EXTENSION[] = ".$$$";
+#include "forms/file_replace.h"
+
+constexpr const char* EXE_SCRATCH_EXTENSION = FILE_SCRATCH_EXTENSION;
 constexpr size_t EXE_SETTINGS_FILE_MAX = 65536;  // a longer file is refused
-constexpr int EXE_BUSY_WAIT_MS = 2000;           // another station storing
+constexpr int EXE_BUSY_WAIT_MS = FILE_BUSY_WAIT_MS;  // another station storing
 constexpr size_t EXE_SETTINGS_PATH_MAX = 80;
 // A settings file may hold the master password: it is never readable or
 // writable beyond its owner and group, and a store keeps the old file's

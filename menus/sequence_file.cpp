@@ -19,75 +19,37 @@ void report_failure(uint16_t error, const char* path) {
 
 constexpr uint8_t OPEN_MODE = DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL;
 
-// The empty file made beside path and renamed into place: the name with
-// its extension replaced by "$$$".
-std::string scratch_name(const char* path) {
-    std::string name = path;
-    size_t base = name.find_last_of("\\/:");
-    size_t dot = name.find('.', base == std::string::npos ? 0 : base + 1);
-    if (dot != std::string::npos) name.resize(dot);
-    return name + ".$$$";
-}
-
 // Error 5 means another station holds the file (path), or that it may not
 // be written or made at all; only the first is worth waiting for. A file
-// that is not there is held when it was about to appear (the open found it
-// removed meanwhile), not when it was being made (creation was refused).
+// that is not there is held when the open found it removed meanwhile, not
+// when making it was refused.
 bool held_by_another(const char* path, bool missing_is_held) {
     uint8_t attributes = 0;
     if (dos_get_attributes(path, &attributes) != DOS_OK) return missing_is_held;
     return (attributes & (DOS_ATTR_READ_ONLY | DOS_ATTR_DIRECTORY)) == 0;
 }
 
-bool exists(const char* path) {
-    uint8_t attributes = 0;
-    return dos_get_attributes(path, &attributes) == DOS_OK;
-}
-
-// Creates path as an empty file unless it exists already. Creating it in
-// place would truncate a file another station made in the meantime, so an
-// empty file is made under another name and renamed, which never replaces
-// an existing file. *busy: another station is making it right now.
-uint16_t create_empty(const char* path, bool* busy) {
-    *busy = false;
-    std::string scratch = scratch_name(path);
-    int16_t handle = -1;
-    uint16_t rc = dos_create(scratch.c_str(), 0, &handle);
-    if (rc == DOS_EACCESS || rc == DOS_ESHARE) {
-        // The scratch file first, then the file: a station renaming one
-        // into the other makes the first disappear as the second appears.
-        if (held_by_another(scratch.c_str(), false)) {
-            *busy = true;
-            return rc;
-        }
-        if (exists(path)) return DOS_OK;
-    }
-    if (rc != DOS_OK) return rc;
-    dos_close(handle);
-    rc = dos_rename(scratch.c_str(), path);
-    if (rc != DOS_OK) dos_delete(scratch.c_str());
-    // Made by this station or by another one: either way it is there now.
-    if (rc == DOS_EACCESS || rc == DOS_ENOFILE) return DOS_OK;
-    return rc;
-}
-
+// Opens path with all sharing denied, making it when missing. A missing
+// file is made only as a new file: making it in place would cut the
+// number another station wrote into it after both found it missing. The
+// new file's own handle (compatibility mode, which every other open is
+// refused, as with all sharing denied) reads as empty: the start value.
 uint16_t open_exclusive(const char* path, int16_t* handle) {
-    constexpr int MAX_IMMEDIATE = 4;  // opens straight after making the file
+    constexpr int MAX_IMMEDIATE = 4;  // opens at once after another made the file
     int immediate = 0;
     for (int waited = 0;; waited += SEQ_RETRY_SLEEP_MS) {
         uint16_t rc = dos_open(path, OPEN_MODE, handle);
         if (rc == DOS_OK) return rc;
         bool busy = false;
         if (rc == DOS_ENOFILE) {
-            rc = create_empty(path, &busy);
-            if (rc == DOS_OK) {
-                if (++immediate <= MAX_IMMEDIATE) {
-                    waited -= SEQ_RETRY_SLEEP_MS;
-                    continue;
-                }
-                busy = true;
-                rc = DOS_ENOFILE;
+            rc = dos_create_new(path, 0, handle);
+            if (rc == DOS_OK) return rc;
+            if (rc == DOS_EEXISTS && ++immediate <= MAX_IMMEDIATE) {
+                waited -= SEQ_RETRY_SLEEP_MS;
+                continue;
             }
+            // Made by another station, which may hold it still; or refused.
+            busy = rc == DOS_EEXISTS || (rc == DOS_EACCESS && held_by_another(path, false));
         } else if (rc == DOS_EACCESS || rc == DOS_ESHARE) {
             busy = held_by_another(path, true);
         }

@@ -54,6 +54,7 @@ bios_key bios_read_key() {
     }
     const bios_key key = g_buffer.front();
     g_buffer.pop_front();
+    console_note_clear();
     return key;
 }
 

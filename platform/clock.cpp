@@ -148,6 +148,11 @@ void clock_sleep_ms(int64_t ms) { wait_ms(ms, false); }
 
 void clock_wait_other_ms(int64_t ms) { wait_ms(ms, true); }
 
+void clock_restart_virtual() {
+    ensure_ready();
+    g_clock.virtual_ms = 0;
+}
+
 void clock_advance_ms(int64_t ms) {
     ensure_ready();
     if (g_clock.virtual_clock && ms > 0) {

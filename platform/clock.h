@@ -46,6 +46,11 @@ void clock_wait_other_ms(int64_t ms);
 // Virtual clock only: lets time pass without a wait (headless <Wait MS>).
 void clock_advance_ms(int64_t ms);
 
+// Tests only, virtual clock only: back at the QK_NOW moment, as in a
+// process just started (a test that forks starts its child there, however
+// far the tests before it moved the clock).
+void clock_restart_virtual();
+
 // Run before every blocking wait, so that output is flushed first (the
 // terminal layer sets it). Null by default.
 extern void (*clock_before_wait_hook)();

@@ -47,6 +47,10 @@ struct open_file {
     // move the descriptor's own position.
     bool regular = false;
     int64_t position = 0;
+    // The open refuses every other open (compatibility or deny-all, its
+    // marks in place): no other open file can hold a lock on it, so its
+    // transfers skip the lock probe.
+    bool sole = false;
 };
 
 // Positions 0..this are checked with the kernel once per open (a file
@@ -149,8 +153,11 @@ bool locked_by_other(int fd, int64_t offset, int64_t length) {
 }
 
 // Applies the share mode of a new open to fd: DOS_EACCESS when another open
-// of the file refuses it (or it refuses one), else marks it.
-uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_write, bool fd_writable) {
+// of the file refuses it (or it refuses one), else marks it (*marked: every
+// mark it wanted is in place).
+uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_write, bool fd_writable,
+                     bool* marked) {
+    *marked = false;
     bool gated = fd_writable && ofd_lock(fd, F_OFD_SETLKW, F_WRLCK, MARK_GATE, 1) == 0;
     uint16_t rc = DOS_OK;
     if ((reads && locked_by_other(fd, MARK_DENIES_READ, 1)) ||
@@ -164,9 +171,10 @@ uint16_t claim_share(int fd, bool reads, bool writes, bool deny_read, bool deny_
         const std::pair<bool, int64_t> marks[] = {
             {reads, MARK_READS}, {writes, MARK_WRITES},
             {deny_read, MARK_DENIES_READ}, {deny_write, MARK_DENIES_WRITE}};
+        *marked = gated;
         for (const auto& [wanted, offset] : marks) {
-            if (wanted) {
-                ofd_lock(fd, F_OFD_SETLK, F_RDLCK, offset, 1);
+            if (wanted && ofd_lock(fd, F_OFD_SETLK, F_RDLCK, offset, 1) != 0) {
+                *marked = false;
             }
         }
     }
@@ -206,7 +214,7 @@ uint16_t device_failure(uint16_t code, int drive, bool writing) {
     return code;
 }
 
-uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* handle) {
+uint16_t install(int fd, bool can_read, bool can_write, int drive, bool sole, int16_t* handle) {
     // A regular file keeps its position in the table when its file system
     // takes every position up to POSITION_ALWAYS_VALID (seeking there
     // succeeds); otherwise the kernel keeps and checks it.
@@ -225,6 +233,7 @@ uint16_t install(int fd, bool can_read, bool can_write, int drive, int16_t* hand
     e.drive = drive;
     e.file = std::make_shared<open_file>();
     e.file->regular = regular;
+    e.file->sole = sole && regular;
     *handle = h;
     return DOS_OK;
 }
@@ -299,6 +308,8 @@ mode_t new_file_mode(uint16_t attributes) { return (attributes & DOS_ATTR_READ_O
 // is written through.
 uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existing, int16_t* handle) {
     if (dos_device_id id = dos_device_from_path(path); id != DOS_DEVICE_NONE) {
+        // A device is always there: only a plain create opens it.
+        if (!truncate_existing) return DOS_EEXISTS;
         return open_named_device(id, handle);
     }
     dos_parsed_path parsed;
@@ -323,7 +334,8 @@ uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existi
     }
     // Compatibility mode, read/write. The file is cut only once the share
     // check passed: another station's open file is never truncated.
-    rc = claim_share(fd, true, true, true, true, writable);
+    bool marked = false;
+    rc = claim_share(fd, true, true, true, true, writable, &marked);
     if (rc == DOS_OK && existed && ftruncate(fd, 0) != 0) {
         rc = device_failure(dos_error_from_errno(errno), parsed.drive, true);
     }
@@ -331,7 +343,7 @@ uint16_t create_file(const char* path, uint16_t attributes, bool truncate_existi
         close(fd);
         return rc;
     }
-    return install(fd, true, true, parsed.drive, handle);
+    return install(fd, true, true, parsed.drive, marked, handle);
 }
 
 } // namespace
@@ -354,8 +366,14 @@ uint16_t dos_copy_permissions(int16_t handle, const char* model, uint16_t widest
         return DOS_OK;
     }
     struct stat st {};
-    if (lstat(parsed.linux_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (lstat(parsed.linux_path.c_str(), &st) != 0) {
         return DOS_OK; // no old file: the new one keeps the mode it was made with
+    }
+    if (S_ISLNK(st.st_mode)) {
+        return DOS_EACCESS; // a link at the name is never replaced, nor written through
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return DOS_OK;
     }
     // The group first: a change of group may clear set-id bits. A group
     // this user is not in cannot be given; the new file then keeps its own.
@@ -394,12 +412,13 @@ uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle) {
     if (rc != DOS_OK) {
         return device_failure(rc, parsed.drive, writes);
     }
-    rc = claim_share(fd, reads, writes, deny_read, deny_write, writable);
+    bool marked = false;
+    rc = claim_share(fd, reads, writes, deny_read, deny_write, writable, &marked);
     if (rc != DOS_OK) {
         close(fd);
         return rc;
     }
-    return install(fd, reads, writes, parsed.drive, handle);
+    return install(fd, reads, writes, parsed.drive, deny_read && deny_write && marked, handle);
 }
 
 uint16_t dos_close(int16_t handle) {
@@ -439,7 +458,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
             return device_failure(fault, e->drive, false);
         }
         off_t pos = position_of(*e);
-        if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
+        if (count > 0 && pos >= 0 && !(e->file && e->file->sole) && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
     }
@@ -484,7 +503,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
             return device_failure(fault, e->drive, true);
         }
         off_t pos = position_of(*e);
-        if (count > 0 && pos >= 0 && locked_by_other(e->fd, pos, count)) {
+        if (count > 0 && pos >= 0 && !(e->file && e->file->sole) && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
         if (count == 0) {

@@ -37,7 +37,8 @@ uint16_t dos_create(const char* path, uint16_t attributes, int16_t* handle);
 uint16_t dos_create_new(const char* path, uint16_t attributes, int16_t* handle);
 // Gives the file of handle the group and permission bits of the regular
 // file at model (a file about to be replaced by it), no wider than widest
-// (Linux permission bits, e.g. 0660). Nothing when model is not there.
+// (Linux permission bits, e.g. 0660). Nothing when model is not there;
+// DOS_EACCESS when a link stands at model (it is never replaced).
 uint16_t dos_copy_permissions(int16_t handle, const char* model, uint16_t widest);
 // 3Dh: opens an existing file with the open mode byte above.
 uint16_t dos_open(const char* path, uint8_t mode, int16_t* handle);

@@ -58,32 +58,66 @@ void push_byte(uint8_t b, int mods, std::vector<term_event>* out) {
     push_char(b, mods, out);
 }
 
-// The numeric parameters of a CSI sequence ("1;5" gives 1, 5); false when a
-// parameter is not a number of a few digits.
-bool parse_params(const std::string& text, std::vector<int>* params) {
-    params->clear();
+// The parameters of a CSI sequence: groups separated by ";", each of one
+// or more values separated by ":" ("13;5:1" gives {13}, {5, 1}). An empty
+// value is -1. False when a value is not a number of a few digits, or there
+// are more groups (a device-attributes answer lists a dozen or so) or values
+// than any report has.
+constexpr size_t k_max_groups = 32;
+constexpr size_t k_max_values = 4;
+
+using csi_groups = std::vector<std::vector<int>>;
+
+bool parse_groups(const std::string& text, csi_groups* groups) {
+    groups->clear();
     if (text.empty()) {
         return true;
     }
+    groups->emplace_back();
     int value = 0;
     int digits = 0;
-    bool any = false;
+    auto close_value = [&]() {
+        groups->back().push_back(digits > 0 ? value : -1);
+        value = 0;
+        digits = 0;
+        return groups->back().size() <= k_max_values;
+    };
     for (char c : text) {
         if (c >= '0' && c <= '9') {
             if (++digits > 5) return false;
             value = value * 10 + (c - '0');
-            any = true;
-        } else if (c == ';' || c == ':') {
-            params->push_back(any ? value : -1);
-            value = 0;
-            digits = 0;
-            any = false;
+        } else if (c == ':') {
+            if (!close_value()) return false;
+        } else if (c == ';') {
+            if (!close_value() || groups->size() == k_max_groups) return false;
+            groups->emplace_back();
         } else {
             return false;
         }
     }
-    params->push_back(any ? value : -1);
-    return true;
+    return close_value();
+}
+
+// The first value of each group: the plain parameters of the legacy forms.
+std::vector<int> firsts(const csi_groups& groups) {
+    std::vector<int> p;
+    for (const std::vector<int>& g : groups) p.push_back(g[0]);
+    return p;
+}
+
+// The event type of a key report (1 press, 2 repeat, 3 release), the
+// second value of the modifier group; a press when absent.
+int event_type(const csi_groups& groups, size_t mods_group) {
+    if (mods_group >= groups.size() || groups[mods_group].size() < 2 || groups[mods_group][1] < 1) {
+        return 1;
+    }
+    return groups[mods_group][1];
+}
+
+// Whether the group is a single value (or absent): only a key report's code
+// and modifier groups may carry more.
+bool plain_group(const csi_groups& groups, size_t index) {
+    return index >= groups.size() || groups[index].size() == 1;
 }
 
 int mods_of(const std::vector<int>& p, size_t index) {
@@ -180,7 +214,7 @@ void decode_mouse(const std::vector<int>& p, char final, std::vector<term_event>
         return; // wheel
     }
     term_event e;
-    e.is_mouse = true;
+    e.kind = term_event_kind::mouse;
     e.mouse.button = b & 3;
     e.mouse.motion = (b & 32) != 0;
     e.mouse.press = final == 'M';
@@ -190,6 +224,26 @@ void decode_mouse(const std::vector<int>& p, char final, std::vector<term_event>
         return; // a release without a button is only sent in other modes
     }
     out->push_back(e);
+}
+
+// An answer of the terminal to a question asked at start.
+void push_reply(term_event_kind kind, int value, std::vector<term_event>* out) {
+    term_event e;
+    e.kind = kind;
+    e.value = value;
+    out->push_back(e);
+}
+
+// CSI ? flags u, and CSI ? attributes c (29 is the ANSI text locator).
+void decode_reply(const csi_groups& groups, char final, std::vector<term_event>* out) {
+    const std::vector<int> p = firsts(groups);
+    if (final == 'u' && p.size() == 1 && p[0] >= 0) {
+        push_reply(term_event_kind::keyboard_flags, p[0], out);
+    } else if (final == 'c' && !p.empty()) {
+        bool locator = false;
+        for (int v : p) locator = locator || v == 29;
+        push_reply(term_event_kind::device_attributes, locator ? 1 : 0, out);
+    }
 }
 
 // A complete CSI sequence: parameter text (private marker first, if any),
@@ -203,18 +257,27 @@ void decode_csi(const std::string& params_text, char final, int alt_mods,
         marker = text[0];
         text.erase(0, 1);
     }
-    std::vector<int> p;
-    if (!parse_params(text, &p)) {
+    csi_groups groups;
+    if (!parse_groups(text, &groups)) {
         return;
     }
+    const std::vector<int> p = firsts(groups);
     if (marker == '<') {
-        if ((final == 'M' || final == 'm') && alt_mods == 0) {
+        if ((final == 'M' || final == 'm') && alt_mods == 0 && plain_group(groups, 0) &&
+            plain_group(groups, 1) && plain_group(groups, 2)) {
             decode_mouse(p, final, out);
         }
         return;
     }
+    if (marker == '?') {
+        if (alt_mods == 0) decode_reply(groups, final, out);
+        return;
+    }
     if (marker != 0) {
-        return; // replies to queries, not keys
+        return; // other replies, not keys
+    }
+    if (!plain_group(groups, 0) && final != 'u') {
+        return;
     }
     // rxvt: "$" shift, "^" ctrl, "@" ctrl+shift after a "~" number.
     int rxvt_mods = -1;
@@ -225,13 +288,16 @@ void decode_csi(const std::string& params_text, char final, int alt_mods,
         if (p.empty() || p[0] < 0) {
             return;
         }
-        if (final == '~' && p[0] == 27 && p.size() == 3 && p[2] >= 0) {
-            push_code_point(p[2], mods_of(p, 1) | alt_mods, out);
+        if (final == '~' && p[0] == 27) {
+            // xterm's modifyOtherKeys: CSI 27 ; mods ; code ~
+            if (p.size() == 3 && p[1] >= 1 && p[2] >= 0 && plain_group(groups, 1) && plain_group(groups, 2)) {
+                push_code_point(p[2], mods_of(p, 1) | alt_mods, out);
+            }
             return;
         }
         int extra = 0;
         const key_base base = tilde_key(p[0], &extra);
-        if (base == key_base::none || p.size() > 2) {
+        if (base == key_base::none || p.size() > 2 || event_type(groups, 1) == 3) {
             return;
         }
         const int mods = (rxvt_mods >= 0 ? rxvt_mods : mods_of(p, 1)) | extra | alt_mods;
@@ -239,7 +305,10 @@ void decode_csi(const std::string& params_text, char final, int alt_mods,
         return;
     }
     if (final == 'u') {
-        if (p.empty() || p[0] < 0 || p.size() > 2) {
+        // CSI code[:shifted[:base]] [; mods[:event] [; text]] u: the key's
+        // own code (the alternates are not asked for), its modifiers, and
+        // whether it was pressed, repeated or released.
+        if (p.empty() || p[0] < 0 || p.size() > 3 || event_type(groups, 1) == 3) {
             return;
         }
         push_code_point(p[0], mods_of(p, 1) | alt_mods, out);
@@ -256,7 +325,7 @@ void decode_csi(const std::string& params_text, char final, int alt_mods,
         return;
     }
     const key_base base = letter_key(final);
-    if (base == key_base::none || p.size() > 2) {
+    if (base == key_base::none || p.size() > 2 || event_type(groups, 1) == 3) {
         return;
     }
     if (!p.empty() && p[0] > 1) {
@@ -268,10 +337,12 @@ void decode_csi(const std::string& params_text, char final, int alt_mods,
 // A complete SS3 sequence (ESC O, optional modifier digits, final).
 void decode_ss3(const std::string& params_text, char final, int alt_mods,
                 std::vector<term_event>* out) {
-    std::vector<int> p;
-    if (!parse_params(params_text, &p) || p.size() > 2) {
+    csi_groups groups;
+    if (!parse_groups(params_text, &groups) || groups.size() > 2 || !plain_group(groups, 0) ||
+        !plain_group(groups, 1)) {
         return;
     }
+    const std::vector<int> p = firsts(groups);
     const int mods = (p.empty() ? 0 : mods_of(p, p.size() - 1)) | alt_mods;
     if (final >= 'a' && final <= 'd' && p.empty()) {
         // rxvt's Ctrl arrows.

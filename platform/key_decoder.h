@@ -2,12 +2,16 @@
 // keystrokes and mouse reports.
 //
 // It knows the xterm CSI and SS3 forms with modifiers, the VT220 "~" forms,
-// the Linux console's function keys, rxvt's "$", "^" and "@" forms, CSI u
-// and xterm's modifyOtherKeys form, SGR mouse reports (mode 1006), Alt as
-// ESC before a key, and UTF-8 characters (turned into code page 437, or
-// dropped when the code page has no such character). A lone ESC is the Esc
-// key once the ESC delay has passed without a following byte. An unknown or
-// broken sequence is dropped whole.
+// the Linux console's function keys, rxvt's "$", "^" and "@" forms, the
+// extended key reports (the progressive keyboard protocol's CSI u, with its
+// sub-parameters and event types, and xterm's modifyOtherKeys form CSI 27 ;
+// mods ; code ~), SGR mouse reports (mode 1006), Alt as ESC before a key,
+// and UTF-8 characters (turned into code page 437, or dropped when the code
+// page has no such character). A lone ESC is the Esc key once the ESC delay
+// has passed without a following byte. An unknown or broken sequence is
+// dropped whole. The terminal's answers to the two questions asked at start
+// (the keyboard protocol's flags, CSI ? flags u, and the primary device
+// attributes, CSI ? ... c) come back as events of their own.
 //
 // The decoder is pure: it is fed bytes with the time they arrived and hands
 // back events, so it is tested with tables.
@@ -28,10 +32,20 @@ struct mouse_report {
     int row = 1;
 };
 
+enum class term_event_kind : uint8_t {
+    key,
+    mouse,
+    keyboard_flags,    // the terminal has the progressive keyboard protocol
+    device_attributes, // the answer to the primary device attributes
+};
+
 struct term_event {
-    bool is_mouse = false;
-    bios_key key;       // when !is_mouse
-    mouse_report mouse; // when is_mouse
+    term_event_kind kind = term_event_kind::key;
+    bios_key key;       // key
+    mouse_report mouse; // mouse
+    // keyboard_flags: the flags in force; device_attributes: 1 when the
+    // attributes name the text locator (a mouse), else 0.
+    int value = 0;
 };
 
 constexpr int KEY_ESC_DELAY_MS = 25;

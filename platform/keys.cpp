@@ -41,10 +41,11 @@ constexpr key_forms k_forms[] = {
     {key_base::ins, "Ins", 0x52, 0x52, 0, 0},
     {key_base::del, "Del", 0x53, 0x53, 0, 0},
     // Keys with a character; the Alt forms are extended. Alt+Esc (01h)
-    // collides with Alt+0 (81h), Ctrl+Tab (94h) with Alt+T, Alt+Tab (A5h)
-    // with Alt+K.
+    // collides with Alt+0 (81h), Alt+Tab (A5h) with Alt+K. Ctrl+Tab (94h) is
+    // given although its key code is Alt+T's (14h + 128), as on the PC: the
+    // BIOS hands it out as a key of its own.
     {key_base::enter, "Enter", 0x1C, 0x1C, 0x1C, 0x1C},
-    {key_base::tab, "Tab", 0x0F, 0x0F, 0, 0},
+    {key_base::tab, "Tab", 0x0F, 0x0F, 0x94, 0},
     {key_base::backspace, "BkSp", 0x0E, 0x0E, 0x0E, 0x0E},
     {key_base::esc, "Esc", 0x01, 0x01, 0x01, 0},
 };
@@ -117,7 +118,7 @@ bool key_compose(key_base base, int mods, bios_key* out) {
         key.ch = alt ? 0 : ctrl ? 10 : 13;
         break;
     case key_base::tab:
-        key.ch = shift ? 0 : 9; // Shift+Tab is extended 0Fh (143)
+        key.ch = shift || ctrl ? 0 : 9; // Shift+Tab is extended 0Fh (143), Ctrl+Tab 94h
         break;
     case key_base::backspace:
         key.ch = alt ? 0 : ctrl ? 127 : 8;

@@ -8,7 +8,8 @@
 //
 // Several BIOS keys share a key code with another one (Ctrl+Del's scan code
 // 93h gives the same code as Alt+R, 13h + 128). Such keys are not produced
-// at all, so a program never sees a key it did not press.
+// at all, so a program never sees a key it did not press; only Ctrl+Tab is
+// given, a key of its own at the BIOS whose code is Alt+T's.
 #pragma once
 
 #include <cstdint>

@@ -2,9 +2,10 @@
 // reports. The pointer lives in the driver's pixel space (8 pixels a text
 // cell); a report moves it by the cells the terminal's pointer moved since
 // the previous report, so re-placing the pointer (function 4) works as on a
-// PC. Installed only in a terminal with mouse reports on (QK_MOUSE not
-// "off"); until the terminal reports anything the pointer rests where it is
-// placed and no button is down.
+// PC. Installed only in a terminal with mouse reports on (where the
+// terminal has a mouse, or QK_MOUSE=on; never with QK_MOUSE=off); until the
+// terminal reports anything the pointer rests where it is placed and no
+// button is down.
 #pragma once
 
 #include "platform/key_decoder.h"

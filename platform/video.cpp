@@ -135,6 +135,7 @@ void bios_set_text_attribute(uint8_t attribute) {
 
 void bios_console_write(const char* text, size_t length) {
     console_start();
+    console_note(text, length);
     int row = g_video.cursor_row < g_video.rows ? g_video.cursor_row : g_video.rows - 1;
     int column = g_video.cursor_column < BIOS_COLUMNS ? g_video.cursor_column : BIOS_COLUMNS - 1;
     for (size_t i = 0; i < length; ++i) {

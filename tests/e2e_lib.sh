@@ -3,6 +3,10 @@
 #   check NAME                  screens/NAME.{txt,attr} equal expected/NAME.*;
 #                               with UPDATE=1 they become the expected ones
 #   expect_code WANTED GOT WHAT a program's exit code
+#   text_at NAME ROW COLUMN TEXT  screens/NAME.txt holds TEXT there (from 1)
+#   attr_at NAME ROW COLUMN COUNT ATTR
+#                               COUNT cells from there have the attribute
+#                               ATTR (two hex digits) in screens/NAME.attr
 check() {
     for ext in txt attr; do
         if [ "${UPDATE:-0}" = 1 ]; then
@@ -15,4 +19,16 @@ check() {
 }
 expect_code() {
     if [ "$2" != "$1" ]; then echo "FAIL: $3 ended with $2, not $1"; fail=1; fi
+}
+text_at() {
+    rest=$(LC_ALL=C.UTF-8 sed -n "$2{s/^.\{$(($3 - 1))\}//;p;}" "screens/$1.txt")
+    case "$rest" in
+        "$4"*) ;;
+        *) echo "FAIL: $1 row $2 column $3 shows '$rest', not '$4'"; fail=1 ;;
+    esac
+}
+attr_at() {
+    got=$(sed -n "$2p" "screens/$1.attr" | cut -c "$((2 * $3 - 1))-$((2 * ($3 + $4 - 1)))")
+    want=$(printf "%$4s" "" | sed "s/ /$5/g")
+    if [ "$got" != "$want" ]; then echo "FAIL: $1 row $2 column $3: attributes $got, not $want"; fail=1; fi
 }

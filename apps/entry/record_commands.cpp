@@ -11,6 +11,8 @@
 #include "base/video.h"
 #include "base/windows.h"
 #include "engine/engine_state.h"
+#include "engine/fatal_report.h"
+#include "engine/journal.h"
 #include "engine/locks.h"
 #include "forms/attribute_file.h"
 #include "forms/field_editor.h"
@@ -106,6 +108,86 @@ void show_row_only(int row) {
             app_blank_row(r);
         }
     }
+}
+
+// An add or edit that is part-way on the disk, for the engine's fatal
+// path: a write error or a full disk ends the program inside an engine
+// call, and what of the change is on the disk is undone first where it can
+// be; where it cannot, the fatal report says the recovery program must run.
+struct change_in_hand {
+    char kind = 0;              // 'A' add or copy, 'E' edit; 0: none
+    bool adding_record = false; // inside rec_add: the new record has no number yet
+    int32_t record = 0;
+    char key[APP_KEY_BUFFER] = {};      // the key the change adds
+    char old_key[APP_KEY_BUFFER] = {};  // edit: the key it replaces
+    void (*program_hook)() = nullptr;
+};
+change_in_hand in_hand;
+
+// One key change of the undo under the index's STATUS lock, without
+// waiting (a lock this station holds already is used as it is); true when
+// it was made or was not needed.
+bool undo_key(bool add, int32_t record, const char* key) {
+    idx_file_block* ix = index1();
+    const int16_t lock = rec_lock_status(&ix->file, 0);
+    if (lock == -1) return false;
+    jnl_replay_hot(&ix->file);  // this station's own page write cut short
+    eng_hook_error = 0;
+    char k[APP_KEY_BUFFER];
+    std::memcpy(k, key, sizeof k);
+    int32_t stored = 0;
+    idx_find_key(ix, &stored, k);
+    const bool there = eng_ok != 0 && stored == record;
+    std::memcpy(k, key, sizeof k);
+    if (add && !there && eng_hook_error == 0) idx_add_key(ix, record, k);
+    if (!add && there && eng_hook_error == 0) idx_delete_key(ix, &stored, k);
+    const bool done = eng_hook_error == 0;
+    if (lock == 0) rec_lock_status(&ix->file, 1);
+    return done;
+}
+
+bool undo_change() {
+    if (in_hand.kind == 'E') {
+        // The stored record is the old one until its rewrite is done: its
+        // old key goes back and the new one comes out.
+        const bool same = std::strcmp(in_hand.key, in_hand.old_key) == 0;
+        return undo_key(true, in_hand.record, in_hand.old_key) &&
+               (same || undo_key(false, in_hand.record, in_hand.key));
+    }
+    if (in_hand.adding_record) return false;  // the record may be live or leaked: unknown
+    if (!undo_key(false, in_hand.record, in_hand.key)) return false;
+    const int16_t lock = eng_shared_mode ? rec_lock_region(data(), 0, 0) : 0;
+    if (lock == -1) return false;
+    eng_hook_error = 0;
+    rec_delete(data(), in_hand.record);
+    const bool done = eng_hook_error == 0;
+    if (lock == 0 && eng_shared_mode) rec_lock_region(data(), 0, 1);
+    return done;
+}
+
+void undo_then_program_hook() {
+    eng_error = 0;
+    eng_error_latched = 0;
+    if (in_hand.kind != 0 && !undo_change()) eng_fatal_recovery_needed = true;
+    eng_hook_error = 0;
+    in_hand.kind = 0;
+    if (in_hand.program_hook != nullptr) in_hand.program_hook();
+}
+
+// From here until change_done an engine error undoes the change.
+void change_begins(char kind, int32_t record) {
+    in_hand.kind = kind;
+    in_hand.record = record;
+    in_hand.adding_record = false;
+    if (eng_fatal_hook != undo_then_program_hook) {
+        in_hand.program_hook = eng_fatal_hook;
+        eng_fatal_hook = undo_then_program_hook;
+    }
+}
+
+void change_done() {
+    in_hand.kind = 0;
+    if (eng_fatal_hook == undo_then_program_hook) eng_fatal_hook = in_hand.program_hook;
 }
 
 // A change of the current record needs one: beep when there is none.
@@ -447,10 +529,13 @@ void app_edit_record() {
     const int row = state().row;
     uint8_t last = app_edit_fields(1, row);
     bool changed = false;
+    change_begins('E', number);
+    std::memcpy(in_hand.old_key, old_key[0], APP_KEY_BUFFER);
     while (last != KEY_ESC) {
         char new_key[APP_KEY_BUFFER];
         app_build_key(new_key, FILE_1, 1);
         changed = std::strcmp(new_key, old_key[0]) != 0;
+        std::memcpy(in_hand.key, changed ? new_key : old_key[0], APP_KEY_BUFFER);
         if (!changed || add_key(1, new_key, number)) break;
         remove_added_keys();
         message(APP_TEXT_ERROR, APP_TEXT_KEY_EXISTS, 1);
@@ -461,6 +546,7 @@ void app_edit_record() {
         app_journal.added_count = 0;
         rec_put(data(), number, app_record);
     }
+    change_done();
     load(number);
     if (changed && rows() > 1) {
         app_refind_current();
@@ -582,7 +668,11 @@ void app_add_record(char mode) {
         app_journal.status_locked = eng_shared_mode != 0;
         app_set_status_word(ENG_LIVE);
         int32_t number = 0;
+        change_begins(mode, 0);
+        in_hand.adding_record = true;
         rec_add(data(), &number, app_record);
+        in_hand.adding_record = false;
+        in_hand.record = number;
         app_journal.new_record = number;
         // The new record is locked before the status lock goes, waiting as
         // for any other lock, so that no station can change it before its
@@ -596,6 +686,7 @@ void app_add_record(char mode) {
         for (;;) {
             char key[APP_KEY_BUFFER];
             app_build_key(key, FILE_1, 1);
+            std::memcpy(in_hand.key, key, APP_KEY_BUFFER);
             if (add_key(1, key, number)) break;
             remove_added_keys();
             message(APP_TEXT_ERROR, APP_TEXT_KEY_EXISTS, 1);
@@ -614,6 +705,7 @@ void app_add_record(char mode) {
             }
             rec_put(data(), number, app_record);
         }
+        change_done();
         if (last != KEY_ESC) {
             app_journal.new_record = 0;
             app_journal.added_count = 0;

@@ -12,6 +12,8 @@
 #include "engine/locks.h"
 #include "forms/message_boxes.h"
 #include "forms/pictures.h"
+#include "platform/clock.h"
+#include "platform/dos_error.h"
 
 namespace {
 
@@ -30,17 +32,17 @@ void put32(uint8_t* p, uint32_t v) {
 
 bool engine_failed() { return eng_error_latched != 0; }
 
-// Adds one block under the STATUS lock; 0 when the engine refused.
+// Adds one block under the STATUS lock; 0 when it could not be added.
 int32_t add_block(rec_file_block* block, const uint8_t* buffer) {
     int32_t number = 0;
-    memo_lock_wait(block, 0);
+    if (!memo_lock_wait(block, 0)) return 0;
     rec_add(block, &number, buffer);
     memo_lock_wait(block, 1);
     return engine_failed() ? 0 : number;
 }
 
 void delete_block(rec_file_block* block, int32_t number) {
-    memo_lock_wait(block, 0);
+    if (!memo_lock_wait(block, 0)) return;
     rec_delete(block, number);
     memo_lock_wait(block, 1);
 }
@@ -135,18 +137,20 @@ int memo_read_chain(rec_file_block* block, int32_t first, char* text, int capaci
     return read;
 }
 
-void memo_store_chain(rec_file_block* block, char* field, const char* text, int length) {
+std::vector<int32_t> memo_write_chain(rec_file_block* block, char* field, const char* text, int length,
+                                      bool* stored) {
+    *stored = false;
     const int record_length = block->record_length;
     const int slice = record_length - MEMO_BLOCK_OVERHEAD;
-    if (slice <= 0 || length < 0) return;
+    if (slice <= 0 || length < 0) return {};
     const int32_t records = rec_file_length(block);
     std::vector<int32_t> old =
         memo_chain_blocks(block, memo_field_value(field), static_cast<size_t>(records));
-    if (engine_failed()) return;
+    if (engine_failed()) return {};
 
     const int slices = (length + slice - 1) / slice;
     std::vector<uint8_t> buffer(static_cast<size_t>(record_length));
-    size_t reused = 0;
+    std::vector<int32_t> fresh;
     int32_t written = 0;  // the block written last, the next of the one after
     bool met_text = false;
     for (int i = slices - 1; i >= 0; --i) {
@@ -156,33 +160,58 @@ void memo_store_chain(rec_file_block* block, char* field, const char* text, int 
         met_text = true;
         memo_encode_block(text + start, static_cast<size_t>(count), written, record_length,
                           buffer.data());
-        int32_t number;
-        if (reused < old.size()) {
-            number = old[reused++];
-            rec_put(block, number, buffer.data());
-        } else {
-            number = add_block(block, buffer.data());
+        const int32_t number = add_block(block, buffer.data());
+        if (number == 0) {
+            // The old chain is still the field's: give back what was added.
+            if (!engine_failed()) memo_release_chain(block, fresh);
+            return {};
         }
-        if (engine_failed()) return;
+        fresh.push_back(number);
         written = number;
     }
-    for (size_t i = reused; i < old.size(); ++i) {
-        delete_block(block, old[i]);
-        if (engine_failed()) return;
-    }
     memo_set_field_value(field, written);
+    *stored = true;
+    return old;
 }
 
-void memo_lock_wait(rec_file_block* block, int mode) {
-    if (!eng_shared_mode) return;
+void memo_release_chain(rec_file_block* block, const std::vector<int32_t>& old) {
+    for (int32_t number : old) {
+        delete_block(block, number);
+        if (engine_failed()) return;
+    }
+}
+
+void memo_store_chain(rec_file_block* block, char* field, const char* text, int length,
+                      int32_t owner, const void* owner_record) {
+    bool stored = false;
+    const std::vector<int32_t> old = memo_write_chain(block, field, text, length, &stored);
+    if (!stored) return;
+    if (owner > 0 && owner_record != nullptr) {
+        rec_put(block, owner, owner_record);
+        if (engine_failed()) return;
+    }
+    memo_release_chain(block, old);
+}
+
+bool memo_lock_wait(rec_file_block* block, int mode) {
+    if (!eng_shared_mode) return true;
+    int tries = 0;
     for (;;) {
         const int16_t result = rec_lock_region(block, 0, static_cast<uint8_t>(mode));
-        if (result == 0) return;
+        if (result == 0) return true;
         // An unlock that fails had nothing to give back: asking again
         // cannot change that.
-        if (mode != 0) return;
-        // -1: another station holds it. Any other refusal came while its
-        // lock was being given back: try again at once.
-        if (result == -1) msg_show(MEMO_LOCK_TITLE, MEMO_LOCK_TEXT, MEMO_LOCK_WAIT_SECONDS);
+        if (mode != 0) return false;
+        // Anything but another station's lock: no wait can change it.
+        if (result != -1 && result != DOS_ELOCK) return false;
+        // Another station holds it: short pauses first, as for the
+        // engine's own locks, then the warning (4 seconds or a key)
+        // between rounds of them.
+        if (++tries < eng_data_retries) {
+            if (eng_retry_pause_ms > 0) clock_wait_other_ms(eng_retry_pause_ms);
+            continue;
+        }
+        tries = 0;
+        msg_show(MEMO_LOCK_TITLE, MEMO_LOCK_TEXT, MEMO_LOCK_WAIT_SECONDS);
     }
 }

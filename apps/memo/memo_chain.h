@@ -47,13 +47,29 @@ std::vector<int32_t> memo_chain_blocks(rec_file_block* block, int32_t first, siz
 // been read. Returns the characters copied from blocks.
 int memo_read_chain(rec_file_block* block, int32_t first, char* text, int capacity, int limit);
 
-// Stores text[0 .. length) as the chain of the field: the slices from the
-// last to the first, trailing blank slices left out, the old chain's blocks
-// reused in their order, new blocks added and surplus old ones deleted under
-// the STATUS lock; the field gets the new first block (0 for a blank text).
-// The owning record is the caller's to write.
-void memo_store_chain(rec_file_block* block, char* field, const char* text, int length);
+// Stores text[0 .. length) as the chain of the field so that a crash at
+// any write leaves the owning record with its old or its new whole text:
+// the slices go, from the last to the first and trailing blank slices left
+// out, into fresh blocks (each addition under the STATUS lock); the field
+// then gets the new first block (0 for a blank text); then the owning
+// record is written (when owner, its record number, is not 0: owner_record
+// holds it, the field inside it); only then are the old chain's blocks
+// deleted. A block that cannot be added (or a STATUS lock that cannot be
+// had) stops the store with the field and the old chain as they were.
+void memo_store_chain(rec_file_block* block, char* field, const char* text, int length,
+                      int32_t owner = 0, const void* owner_record = nullptr);
+// The two halves, for a caller that writes the owning record itself
+// between them: the new chain and the field (the old chain's blocks are
+// returned, empty when the store failed and the field is unchanged), and
+// the deletion of the old blocks once the owner is written.
+std::vector<int32_t> memo_write_chain(rec_file_block* block, char* field, const char* text, int length,
+                                      bool* stored);
+void memo_release_chain(rec_file_block* block, const std::vector<int32_t>& old);
 
-// In shared mode locks (mode 0) or unlocks (mode 1) the STATUS record,
-// waiting, with a warning box each time another station holds it.
-void memo_lock_wait(rec_file_block* block, int mode);
+// In shared mode locks (mode 0) or unlocks (mode 1) the STATUS record.
+// While another station holds it the lock is tried again after short
+// pauses (the engine's data retries and pause), with the warning box (4
+// seconds or a key) after each round of them; a refusal no wait can
+// change (the file is not open, the system has no locks to give) ends the
+// wait at once. True when the lock was taken (or given back).
+bool memo_lock_wait(rec_file_block* block, int mode);

@@ -215,8 +215,6 @@ void memo_edit(int column, int row, uint8_t colour, int record_length, fld_descr
                char* record, win_record* window, win_record* help, rec_file_block* block,
                int32_t record_number) {
     (void)record_length;
-    (void)record;
-    (void)record_number;
     int width = 0;
     int lines = 0;
     if (!memo_parse_picture(field->picture, &width, &lines)) return;
@@ -259,5 +257,7 @@ void memo_edit(int column, int row, uint8_t colour, int record_length, fld_descr
     fld_exit_key = key;
     if (key == KEY_ESC) return;
     fld_went_back = key == KEY_CTRL_PGUP;
-    memo_store_chain(block, field->value, text, memo_view.length);
+    // The owning record is written between the new chain and the release
+    // of the old one, so that it always holds a whole text.
+    memo_store_chain(block, field->value, text, memo_view.length, record_number, record);
 }

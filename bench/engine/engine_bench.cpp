@@ -9,8 +9,10 @@
 // and deletes in exclusive mode, against SQLite with the journal and syncs
 // off; then adds, edits and deletes one change at a time in shared mode,
 // under the locks the programs take, against SQLite in WAL mode with one
-// transaction per change (synchronous NORMAL: neither side syncs a single
-// change). Prints microseconds per operation, the ratio engine / SQLite,
+// transaction per change (synchronous OFF on both SQLite sides, so neither
+// side ever syncs: equal durability, said in the output); the engine's shared changes are measured with the journal as it
+// runs (writes that cross a 4 KiB block copied first), with every write
+// copied, and without a journal, as before it. Prints microseconds per operation, the ratio engine / SQLite,
 // the file sizes and the height of each tree; ends with the checker's
 // verdict on the engine's files.
 #include <sqlite3.h>
@@ -32,6 +34,7 @@
 #include "engine/engine_state.h"
 #include "engine/file_check.h"
 #include "engine/index_file.h"
+#include "engine/journal.h"
 #include "engine/locks.h"
 #include "engine/page_cache.h"
 #include "platform/dos_path.h"
@@ -335,9 +338,9 @@ struct figure {
 };
 
 void print_figures(const std::vector<figure>& figures) {
-    std::printf("  %-36s %14s %14s %8s\n", "operation", "engine us/op", "SQLite us/op", "ratio");
+    std::printf("  %-52s %14s %14s %8s\n", "operation", "engine us/op", "SQLite us/op", "ratio");
     for (const figure& f : figures) {
-        std::printf("  %-36s %14.2f %14.2f %8.2f\n", f.what.c_str(), f.engine, f.sqlite,
+        std::printf("  %-52s %14.2f %14.2f %8.2f\n", f.what.c_str(), f.engine, f.sqlite,
                     f.sqlite > 0 ? f.engine / f.sqlite : 0.0);
     }
 }
@@ -348,7 +351,7 @@ double megabytes(const std::filesystem::path& p) {
     return ec ? 0.0 : static_cast<double>(size) / 1e6;
 }
 
-void run(const shape& s, size_t n, const std::filesystem::path& dir) {
+std::vector<figure> run(const shape& s, size_t n, const std::filesystem::path& dir) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     dos_path_reset(("D=" + dir.string()).c_str());
@@ -462,48 +465,69 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
     eng_shared_mode = 1;
     e.open();
     q.exec("PRAGMA journal_mode = WAL");
-    q.exec("PRAGMA synchronous = NORMAL");
-    figure shared_add{"add (shared) / WAL", 0, 0};
-    shared_add.engine = per_op(shared_changes, [&] {
-        for (size_t c = 0; c < shared_changes; ++c) e.add(n + c, 0);
-    });
-    engine_must("shared add");
-    shared_add.sqlite = per_op(shared_changes, [&] {
+    q.exec("PRAGMA synchronous = OFF");  // no sync at all, as the engine: equal durability
+    // The engine once per journal mode, each on items of its own; SQLite
+    // once.
+    const std::pair<eng_journal_mode, const char*> modes[] = {
+        {eng_journal_mode::crossing_blocks, ""},
+        {eng_journal_mode::every_write, ", every write journaled"},
+        {eng_journal_mode::off, ", no journal"},
+    };
+    std::vector<figure> adds;
+    std::vector<figure> edits;
+    std::vector<figure> deletes;
+    for (size_t m = 0; m < 3; ++m) {
+        eng_journal = modes[m].first;
+        e.close();
+        e.open();  // the journal is taken (or not) at open
+        const size_t first = m * shared_changes;
+        adds.push_back({std::string("add (shared") + modes[m].second + ") / WAL", 0, 0});
+        adds.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = 0; c < shared_changes; ++c) e.add(n + first + c, 0);
+        });
+        engine_must("shared add");
+        edits.push_back({std::string("key-changing edit (shared") + modes[m].second + ") / WAL", 0, 0});
+        edits.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
+                uint64_t i = ep.order[c];
+                e.edit(i, ep.version[i], ep.version[i] + 1);
+                ++ep.version[i];
+            }
+        });
+        engine_must("shared edit");
+        deletes.push_back({std::string("delete (shared") + modes[m].second + ") / WAL", 0, 0});
+        deletes.back().engine = per_op(shared_changes, [&] {
+            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
+                uint64_t i = ep.order[n - 1 - c];
+                e.remove(i, ep.version[i]);
+            }
+        });
+        engine_must("shared delete");
+    }
+    eng_journal = eng_journal_mode::crossing_blocks;
+    const double sqlite_add = per_op(shared_changes, [&] {
         for (size_t c = 0; c < shared_changes; ++c) q.add(n + c, 0);
     });
-    figures.push_back(shared_add);
-    figure shared_edit{"key-changing edit (shared) / WAL", 0, 0};
-    shared_edit.engine = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = ep.order[c];
-            e.edit(i, ep.version[i], ep.version[i] + 1);
-            ++ep.version[i];
-        }
-    });
-    engine_must("shared edit");
-    shared_edit.sqlite = per_op(shared_changes, [&] {
+    const double sqlite_edit = per_op(shared_changes, [&] {
         for (size_t c = changes; c < changes + shared_changes; ++c) {
             uint64_t i = sp.order[c];
             q.edit(i, sp.version[i], sp.version[i] + 1);
             ++sp.version[i];
         }
     });
-    figures.push_back(shared_edit);
-    figure shared_delete{"delete (shared) / WAL", 0, 0};
-    shared_delete.engine = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = ep.order[n - 1 - c];
-            e.remove(i, ep.version[i]);
-        }
-    });
-    engine_must("shared delete");
-    shared_delete.sqlite = per_op(shared_changes, [&] {
+    const double sqlite_delete = per_op(shared_changes, [&] {
         for (size_t c = changes; c < changes + shared_changes; ++c) {
             uint64_t i = sp.order[n - 1 - c];
             q.remove(i, sp.version[i]);
         }
     });
-    figures.push_back(shared_delete);
+    for (auto* group : {&adds, &edits, &deletes}) {
+        const double sqlite = group == &adds ? sqlite_add : group == &edits ? sqlite_edit : sqlite_delete;
+        for (figure f : *group) {
+            f.sqlite = sqlite;
+            figures.push_back(f);
+        }
+    }
     e.close();
     q.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     q.close();
@@ -527,6 +551,7 @@ void run(const shape& s, size_t n, const std::filesystem::path& dir) {
     std::printf("  checker: %s\n", report.sound() ? "sound" : report.problems.front().text.c_str());
     std::fflush(stdout);
     std::filesystem::remove_all(dir);
+    return figures;
 }
 
 }  // namespace
@@ -546,8 +571,27 @@ int main(int argc, char** argv) {
     if (mkdtemp(tmpl) == nullptr) die("no temporary directory");
     const std::filesystem::path base = tmpl;
     std::printf("engine against SQLite %s; times in microseconds per operation\n", sqlite3_libversion());
+    std::printf("durability, the same on both sides: no change is synced to the disk (the engine never\n"
+                "syncs a change; SQLite runs exclusive work with journal_mode OFF and shared work with\n"
+                "journal_mode WAL, both with synchronous OFF, so its checkpoints do not sync either)\n");
+    std::vector<std::pair<std::string, std::vector<figure>>> runs;
     for (size_t n : sizes) {
-        for (const shape* s : {&family, &patient}) run(*s, n, base / "run");
+        for (const shape* s : {&family, &patient}) {
+            runs.emplace_back(std::string(s->name == family.name ? "family" : "patient") + " " +
+                                  std::to_string(n),
+                              run(*s, n, base / "run"));
+        }
+    }
+    std::printf("\nratios engine / SQLite, every run\n  %-52s", "operation");
+    for (const auto& r : runs) std::printf(" %16s", r.first.c_str());
+    std::printf("\n");
+    for (size_t row = 0; row < runs.front().second.size(); ++row) {
+        std::printf("  %-52s", runs.front().second[row].what.c_str());
+        for (const auto& r : runs) {
+            const figure& f = r.second[row];
+            std::printf(" %16.2f", f.sqlite > 0 ? f.engine / f.sqlite : 0.0);
+        }
+        std::printf("\n");
     }
     std::filesystem::remove_all(base);
     return 0;

@@ -1,7 +1,9 @@
 // Figures of the terminal side: bytes sent for a one-cell change and for a
-// full 80x25 repaint, and the processor time a program uses while it waits
+// full 80x25 repaint, the processor time a program uses while it waits
 // for a key (in a pseudo-terminal of its own, 10 seconds by default, once
-// without and once with the mouse driver).
+// without and once with the mouse driver), and for a program busy in a long
+// step: how soon a banner it wrote before the step reaches the terminal,
+// and the processor time the frames cost meanwhile.
 //
 //   qk_terminal_bench [seconds]
 #include <fcntl.h>
@@ -21,6 +23,7 @@
 
 #include "base/keyboard.h"
 #include "platform/screen_paint.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -97,8 +100,8 @@ void paint_figures() {
                 full_paint(worst_screen()));
 }
 
-// The child: a program on the pseudo-terminal that waits for one key.
-[[noreturn]] void wait_for_a_key(const char* slave_name) {
+// In a child: makes the pseudo-terminal its controlling terminal, 80x25.
+int attach_terminal(const char* slave_name) {
     setsid();
     const int slave = open(slave_name, O_RDWR);
     if (slave < 0) _exit(10);
@@ -107,6 +110,12 @@ void paint_figures() {
     ws.ws_col = 80;
     ws.ws_row = 25;
     ioctl(slave, TIOCSWINSZ, &ws);
+    return slave;
+}
+
+// The child: a program on the pseudo-terminal that waits for one key.
+[[noreturn]] void wait_for_a_key(const char* slave_name) {
+    const int slave = attach_terminal(slave_name);
     dup2(slave, 0);
     dup2(slave, 1);
     kbd_init();
@@ -162,6 +171,83 @@ void wait_figure(int seconds, bool mouse) {
     close(master);
 }
 
+int64_t steady_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The child: a program on the pseudo-terminal that writes a banner into
+// screen memory and then works (here: sleeps in the kernel) without a look
+// at the keyboard or the screen; it tells the parent when it wrote.
+[[noreturn]] void banner_then_step(const char* slave_name, int report, int seconds) {
+    attach_terminal(slave_name);
+    kbd_init();
+    bios_screen_flush();
+    uint8_t* cells = bios_screen_memory();
+    const char banner[] = "*** Initializing, Please Wait ... ***";
+    for (size_t i = 0; banner[i] != 0; ++i) {
+        cells[(12 * 80 + 20 + i) * 2] = static_cast<uint8_t>(banner[i]);
+        cells[(12 * 80 + 20 + i) * 2 + 1] = 0x4F;
+    }
+    const int64_t written = steady_us();
+    [[maybe_unused]] ssize_t w = write(report, &written, sizeof written);
+    timespec step{seconds, 0};
+    while (nanosleep(&step, &step) != 0) {
+    }
+    _exit(0);
+}
+
+void step_figure(int seconds) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    int report[2];
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || pipe(report) != 0) {
+        std::printf("long step: no pseudo-terminal available\n");
+        return;
+    }
+    const std::string slave_name = ptsname(master);
+    setenv("QK_MOUSE", "off", 1);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(master);
+        close(report[0]);
+        banner_then_step(slave_name.c_str(), report[1], seconds);
+    }
+    close(report[1]);
+    // The child asks the terminal questions no pseudo-terminal answers, and
+    // goes on after a while; the banner's text is looked for in its output.
+    std::string seen;
+    int64_t shown = -1;
+    char buf[4096];
+    int status = 0;
+    rusage usage{};
+    bool reaped = false;
+    while (!reaped) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            const ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0) break;
+            seen.append(buf, static_cast<size_t>(n));
+            if (shown < 0 && seen.find("Please Wait") != std::string::npos) shown = steady_us();
+        }
+        reaped = wait4(child, &status, WNOHANG, &usage) == child;
+    }
+    if (!reaped) wait4(child, &status, 0, &usage);
+    int64_t written = 0;
+    const bool told = read(report[0], &written, sizeof written) == sizeof written;
+    close(report[0]);
+    close(master);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (!told || shown < 0) {
+        std::printf("long step: the banner never reached the terminal\n");
+        return;
+    }
+    std::printf("long step of %d s: a banner written before it reached the terminal after %.1f ms "
+                "(frame time about 40 ms); the whole run used %.4f s of processor time = %.3f%% of a core\n",
+                seconds, static_cast<double>(shown - written) / 1000.0, cpu, 100.0 * cpu / seconds);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -169,5 +255,6 @@ int main(int argc, char** argv) {
     paint_figures();
     wait_figure(seconds > 0 ? seconds : 10, false);
     wait_figure(seconds > 0 ? seconds : 10, true);
+    step_figure(seconds > 0 ? seconds : 10);
     return 0;
 }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -163,9 +166,22 @@ TEST(Critical, AFailingDiskRaisesTheErrorAndTheCallFailsWithItsCode) {
 
 TEST(Critical, CtrlBreakDoesNotEndTheProgram) {
     crit_init();
-    raise(SIGINT);
-    raise(SIGQUIT);
-    SUCCEED();
+    for (int sig : {SIGINT, SIGQUIT}) {
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_IGN) << "signal " << sig << " is ignored";
+    }
+    // A program that gets Ctrl-Break and Ctrl-\ goes on to its own end.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        raise(SIGINT);
+        raise(SIGQUIT);
+        _exit(7);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
 }
 
 TEST(ConsoleLine, ClearLineUsesTheTextAttribute) {

@@ -96,6 +96,10 @@ TEST(NumberTexts, Hexadecimal) {
     EXPECT_STREQ(str_hex_text(out, -32768), "$-8000");
     EXPECT_STREQ(str_hex_dollar(out, 4096, 7), "  $1000");
     EXPECT_STREQ(str_hex_dollar(out, 4096, 2), "$1000");
+    EXPECT_STREQ(str_hex(out, 30), "1E");
+    EXPECT_STREQ(str_hex(out, 0), "0");
+    EXPECT_STREQ(str_hex(out, -30), "-1E");
+    EXPECT_STREQ(str_hex(out, INT32_MIN), "-80000000");
 }
 
 TEST(Numbers, MinMaxAndParts) {

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/clock.h"
+
 namespace {
 
 std::string make_env() {
@@ -56,6 +58,7 @@ int test_env_in_child(const std::function<void()>& body, std::vector<std::string
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("QK_SCREEN", dir.c_str(), 1);
+        clock_restart_virtual();  // as a program just started, whatever the tests before moved
         body();
         _exit(99);
     }

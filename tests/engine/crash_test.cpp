@@ -7,10 +7,12 @@
 // record that the station had finished.
 #include <unistd.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <random>
 
+#include "engine/journal.h"
 #include "engine_fixture.h"
 #include "station.h"
 
@@ -108,8 +110,10 @@ protected:
     // signal), fills the records it had finished (the record whose change
     // was under way at the end is left out: it may hold its old or its new
     // content) and the operations it began.
+    // kill_after_us >= 0: the station is killed from here that many
+    // microseconds after it starts, wherever it is.
     int run(const dos_fault_plan& plan, std::map<int32_t, station_message>* finished,
-            std::vector<operation_span>* spans) {
+            std::vector<operation_span>* spans, long kill_after_us = -1) {
         int fds[2];
         if (pipe(fds) != 0) return -1;
         pid_t pid = fork_station([&] {
@@ -119,6 +123,10 @@ protected:
             return 0;
         });
         close(fds[1]);
+        if (kill_after_us >= 0) {
+            usleep(static_cast<useconds_t>(kill_after_us));
+            kill(pid, SIGKILL);
+        }
         station_message m{};
         int32_t under_way = 0;
         while (read(fds[0], &m, sizeof m) == static_cast<ssize_t>(sizeof m)) {
@@ -134,6 +142,36 @@ protected:
         if (under_way != 0) finished->erase(under_way);
         close(fds[0]);
         return wait_station(pid);
+    }
+    // After a station was killed: what the next station finds once the
+    // journals are replayed. The checker finds no damage (leaked records,
+    // orphan keys and pages, under-full pages and stale items are allowed),
+    // every finished record is as the station left it, and new records
+    // come from a sound free chain.
+    void expect_sound_after_kill(const std::map<int32_t, station_message>& finished) {
+        for (const char* name : {"D:\\STN.DAT", "D:\\STN.K1", "D:\\STN.K2"}) {
+            EXPECT_GE(eng_replay_journal(name), 0) << name;
+        }
+        chk_report report = chk_check_files("D:\\STN.DAT", STATION_RECORD, station_indexes());
+        for (const chk_problem& p : report.problems) {
+            EXPECT_NE(p.kind, chk_kind::data_damaged) << p.text;
+            EXPECT_NE(p.kind, chk_kind::index_damaged) << p.text;
+        }
+        rec_file_block f{};
+        rec_open_file(&f, "D:\\STN.DAT", STATION_RECORD);
+        ASSERT_TRUE(eng_ok);
+        for (const auto& [n, m] : finished) {
+            std::vector<uint8_t> got(STATION_RECORD);
+            rec_get(&f, n, got.data());
+            EXPECT_TRUE(got == station::encode({m.key, m.group, m.counter})) << "record " << n;
+        }
+        for (int i = 0; i < 3 && eng_error_latched == 0; ++i) {
+            int32_t n = 0;
+            rec_add(&f, &n, station::encode({"AFTER", 'A', i}).data());
+            EXPECT_EQ(finished.count(n), 0u) << "record " << n << " handed out again";
+        }
+        EXPECT_EQ(eng_error_latched, 0);
+        rec_close_file(&f);
     }
     std::vector<std::vector<uint8_t>> saved_;
 };
@@ -164,32 +202,48 @@ TEST_F(Crash, KilledAfterAnyWriteLosesNoFinishedRecordAndNeverHandsOneOutTwice) 
             dos_fault_plan plan{};
             plan.kill_after_write = k;
             ASSERT_EQ(run(plan, &finished, nullptr), 128 + SIGKILL);
-
-            chk_report report = chk_check_files("D:\\STN.DAT", STATION_RECORD, station_indexes());
-            for (const chk_problem& p : report.problems) {
-                EXPECT_NE(p.kind, chk_kind::data_damaged) << p.text;
-                EXPECT_NE(p.kind, chk_kind::index_damaged) << p.text;
-            }
-            // Every record the station had finished is there as it left it.
-            rec_file_block f{};
-            rec_open_file(&f, "D:\\STN.DAT", STATION_RECORD);
-            ASSERT_TRUE(eng_ok);
-            for (const auto& [n, m] : finished) {
-                std::vector<uint8_t> got(STATION_RECORD);
-                rec_get(&f, n, got.data());
-                EXPECT_TRUE(got == station::encode({m.key, m.group, m.counter})) << "record " << n;
-            }
-            // The file set goes on being used: new records come from a sound
-            // free chain and never overwrite a finished one.
-            for (int i = 0; i < 3 && eng_error_latched == 0; ++i) {
-                int32_t n = 0;
-                rec_add(&f, &n, station::encode({"AFTER", 'A', i}).data());
-                EXPECT_EQ(finished.count(n), 0u) << "record " << n << " handed out again";
-            }
-            EXPECT_EQ(eng_error_latched, 0);
-            rec_close_file(&f);
+            expect_sound_after_kill(finished);
             ASSERT_FALSE(HasFailure());
         }
+    }
+}
+
+// Kills at any moment, not only between writes: at random times from
+// outside, and in the middle of a write (cut after a random byte, then the
+// process gone). A kill tears a write only where it crosses a 4 KiB block
+// of the file, and only such writes are copied into the journal; a cut
+// anywhere, as made here, needs every write copied.
+TEST_F(Crash, KilledAtRandomMomentsLeavesTheFilesSound) {
+    std::map<int32_t, station_message> finished;
+    std::vector<operation_span> spans;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(run(dos_fault_plan{}, &finished, &spans), 0);
+    const long run_us = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    const uint32_t writes = spans.back().first_write;
+    std::mt19937 rng(2026);
+    for (int trial = 0; trial < 60; ++trial) {
+        restore_set();
+        finished.clear();
+        dos_fault_plan plan{};
+        long kill_after_us = -1;
+        if (trial % 2 == 0) {
+            plan.short_write_at = 1 + static_cast<uint32_t>(rng() % writes);
+            plan.short_write_bytes = static_cast<uint32_t>(rng() % 1100);
+            plan.kill_after_write = plan.short_write_at;
+        } else {
+            kill_after_us = static_cast<long>(rng() % static_cast<uint32_t>(run_us + 1));
+        }
+        eng_journal = kill_after_us < 0 ? eng_journal_mode::every_write
+                                        : eng_journal_mode::crossing_blocks;  // the station's, from the fork
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": write " + std::to_string(plan.short_write_at) +
+                     " cut after byte " + std::to_string(plan.short_write_bytes) + ", or killed after " +
+                     std::to_string(kill_after_us) + " us");
+        const int end = run(plan, &finished, nullptr, kill_after_us);
+        eng_journal = eng_journal_mode::crossing_blocks;
+        ASSERT_TRUE(end == 128 + SIGKILL || (kill_after_us >= 0 && end == 0)) << end;
+        expect_sound_after_kill(finished);
+        ASSERT_FALSE(HasFailure());
     }
 }
 

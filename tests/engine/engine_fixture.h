@@ -20,6 +20,7 @@
 #include "platform/dos_fault.h"
 #include "platform/dos_path.h"
 #include "platform/video.h"
+#include "tests/support/scratch_drive.h"
 
 #include <deque>
 #include <functional>
@@ -57,12 +58,8 @@ inline std::string screen_row(int row) {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qk-eng-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos_path_reset(("C=/;D=" + root).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter());
+        root = drive.path();
         if (std::freopen("/dev/null", "r", stdin) == nullptr) FAIL();
         eng_init();
         kbd_read_hook = test_keys::read;
@@ -72,9 +69,7 @@ protected:
     }
     void TearDown() override {
         dos_fault_set(nullptr);
-        dos_path_reset(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        drive.leave();
     }
     static void reset_engine(bool shared) {
         eng_clear_error();
@@ -85,6 +80,7 @@ protected:
         eng_index_retries = 1000;
         eng_data_retries = 1000;
         eng_fatal_hook = nullptr;
+        eng_next_handle = eng_profile_active->first_moved_handle;
         idx_cache_init(eng_profile_active->cache_slots);
     }
     std::vector<uint8_t> bytes(const std::string& rel) const {
@@ -104,6 +100,7 @@ protected:
         return static_cast<int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
                                     static_cast<uint32_t>(b[at + 3]) << 24);
     }
+    test_support::scratch_drive drive{"qk-eng"};
     std::string root;
 };
 

@@ -198,3 +198,41 @@ TEST_F(IndexFile, DeletingEveryKeyFreesEveryPageAndAddReusesThem) {
     idx_close(&ix);
     EXPECT_EQ(bytes("E.K1").size(), size);
 }
+
+// The key form is fixed per index when it is made or opened: a change of
+// the form in force while an index is open does not reach its pages, and
+// no profile change is taken while the cache holds pages.
+TEST_F(IndexFile, KeyFormIsFixedPerIndexAndNoProfileChangeWhilePagesAreCached) {
+    static eng_profile own = eng_main_profile;
+    own.key_form = eng_key_form::nul_ended;
+    ASSERT_TRUE(eng_select_profile(&own));
+    reset_engine(false);
+    idx_file_block ix{};
+    idx_make(&ix, "D:\\FORM.K1", 8, 0);
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            char k[ENG_SLOT_KEY_BYTES];
+            std::snprintf(k, sizeof k, "K%05d", i);
+            idx_add_key(&ix, i + 1, k);
+        }
+    };
+    add(0, 100);
+    EXPECT_FALSE(eng_select_profile(&eng_main_profile)) << "pages not yet written would be lost";
+    EXPECT_EQ(eng_profile_active, &own);
+    own.key_form = eng_key_form::length_prefixed;  // switched in place with the index open
+    add(100, 200);
+    idx_close(&ix);
+    ASSERT_EQ(eng_error_latched, 0);
+
+    own.key_form = eng_key_form::nul_ended;
+    idx_open(&ix, "D:\\FORM.K1", 8, 0);
+    ASSERT_TRUE(eng_ok);
+    int count = 0;
+    char k[ENG_SLOT_KEY_BYTES];
+    int32_t n = 0;
+    for (idx_next_key(&ix, &n, k); eng_ok; idx_next_key(&ix, &n, k)) ++count;
+    EXPECT_EQ(count, 200);
+    EXPECT_EQ(eng_error_latched, 0);
+    idx_close(&ix);
+    EXPECT_TRUE(eng_select_profile(&eng_main_profile));
+}

@@ -165,13 +165,28 @@ protected:
 
 }  // namespace
 
+// Both modes, each with the main profile's four cache slots and with more,
+// write the same bytes.
 TEST_P(IndexModel, MatchesAnOrderedSetAndBothModesWriteTheSameBytes) {
+    const int32_t grown = eng_exclusive_cache_slots;
     std::vector<uint8_t> exclusive;
-    std::vector<uint8_t> shared;
     run("EXCL.IDX", false, 12000, &exclusive);
     if (HasFailure()) return;
+    std::vector<uint8_t> exclusive4;
+    eng_exclusive_cache_slots = 4;
+    run("EXCL4.IDX", false, 12000, &exclusive4);
+    eng_exclusive_cache_slots = grown;
+    EXPECT_TRUE(exclusive == exclusive4) << "files differ: " << exclusive.size() << " vs " << exclusive4.size();
+    std::vector<uint8_t> shared;
     run("SHARED.IDX", true, 12000, &shared);
     EXPECT_TRUE(exclusive == shared) << "files differ: " << exclusive.size() << " vs " << shared.size();
+    static eng_profile wide = eng_main_profile;
+    wide.cache_slots = 32;
+    ASSERT_TRUE(eng_select_profile(&wide));
+    std::vector<uint8_t> shared32;
+    run("SHARED32.IDX", true, 12000, &shared32);
+    ASSERT_TRUE(eng_select_profile(&eng_main_profile));
+    EXPECT_TRUE(exclusive == shared32) << "files differ: " << exclusive.size() << " vs " << shared32.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(KeysAndDuplicates, IndexModel,

@@ -68,8 +68,8 @@ TEST_F(Locks, LockedRecordIsReadAroundTheLock) {
 }
 
 // An index operation and a data operation meeting a STATUS lock: exactly
-// 1000 tries, then the question; R after the lock is gone finishes the
-// operation and nothing stays latched.
+// 1000 tries, then the question, and 1000 more after each R; R after the
+// lock is gone finishes the operation and nothing stays latched.
 TEST_F(Locks, ThousandTriesThenTheQuestionForIndexAndDataOperations) {
     idx_file_block ix{};
     idx_make(&ix, "D:\\L.K1", 10, 0);
@@ -110,18 +110,19 @@ TEST_F(Locks, ThousandTriesThenTheQuestionForIndexAndDataOperations) {
     for (const auto& c : cases) {
         ASSERT_EQ(dos_lock(c.handle, 0, c.length, false), 0);
         dos_fault_set(nullptr);  // restarts the read count
-        uint32_t reads_at_question = 0;
+        // The first question: x is passed over, R with the lock still held
+        // brings 1000 more tries and the question again; R once the lock
+        // is gone.
+        std::vector<uint32_t> reads_at_keys;
         std::string question;
-        test_keys::queue().assign({'x', 'r'});
+        test_keys::queue().assign({'x', 'r', 'r'});
         test_keys::on_key_read() = [&] {
-            if (question.empty()) {
-                reads_at_question = dos_fault_reads();
-                question = screen_row(0);
-                dos_lock(c.handle, 0, c.length, true);
-            }
+            reads_at_keys.push_back(dos_fault_reads());
+            if (question.empty()) question = screen_row(0);
+            if (reads_at_keys.size() == 3) dos_lock(c.handle, 0, c.length, true);
         };
         c.operation();
-        EXPECT_EQ(reads_at_question, 1000u) << c.what;
+        EXPECT_EQ(reads_at_keys, (std::vector<uint32_t>{1000, 1000, 2000})) << c.what;
         EXPECT_EQ(question, "Unexpected Locked Index ?? 'R'etry or 'A'bort Program [R/A] :") << c.what;
         EXPECT_EQ(screen_row(0), "") << c.what;
         EXPECT_EQ(eng_error_latched, 0) << c.what;
@@ -132,9 +133,13 @@ TEST_F(Locks, ThousandTriesThenTheQuestionForIndexAndDataOperations) {
     idx_close(&ix);
 }
 
+// The pause between tries is real (the other station runs in real time)
+// and moves the virtual clock by as much: a pause of 1 ms makes the 1000
+// tries span 999 ms of the clock, as 5 ms (a network's) makes them span
+// about five seconds.
 TEST_F(Locks, RetryPauseMakesTheTriesSpanSeconds) {
     ASSERT_TRUE(clock_is_virtual());
-    eng_retry_pause_ms = 5;
+    eng_retry_pause_ms = 1;
     ASSERT_EQ(dos_lock(other, 0, 32, false), 0);
     int64_t start = clock_now_ms();
     int64_t at_question = 0;
@@ -144,7 +149,7 @@ TEST_F(Locks, RetryPauseMakesTheTriesSpanSeconds) {
         dos_lock(other, 0, 32, true);
     };
     EXPECT_EQ(rec_used_count(&data), 5);
-    EXPECT_GE(at_question - start, 999 * 5);
+    EXPECT_EQ(at_question - start, 999 * 1);
 }
 
 TEST_F(Locks, AbortEndsWithTheFatalReportOfTheLockError) {

@@ -11,6 +11,7 @@
 #include "edit_screen_fixture.h"
 #include "forms/attribute_file.h"
 #include "platform/dos_path.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -97,19 +98,15 @@ class AttributeFileOnDisk : public EditScreen {
 protected:
     void SetUp() override {
         EditScreen::SetUp();
-        char tmpl[] = "/tmp/qk-attr-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos_path_reset(("C=/;D=" + root).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter());
+        root = drive.path();
         vid_snow = 0;
     }
     void TearDown() override {
-        dos_path_reset(nullptr);
-        std::filesystem::remove_all(root);
+        drive.leave();
         EditScreen::TearDown();
     }
+    test_support::scratch_drive drive{"qk-attr"};
     std::string root;
 };
 

@@ -17,6 +17,7 @@
 #include "forms/attribute_file.h"
 #include "forms/field_editor.h"
 #include "forms/pictures.h"
+#include "tests/support/scratch.h"
 
 class EditScreen : public ::testing::Test {
 protected:
@@ -25,7 +26,9 @@ protected:
         // terminal is touched and waits cost no time. Set here, not when the
         // test program starts, so that the other tests of a program that
         // includes this fixture keep the real clock they may rely on.
-        setenv("QK_KEYS", "/dev/null", 0);
+        static const std::string lasting_keys =
+            test_support::program_file("qk-forms-keys", test_support::LASTING_KEY_SCRIPT);
+        setenv("QK_KEYS", lasting_keys.c_str(), 0);
         setenv("QK_NOW", "2026-12-31 00:00:00", 0);
         win_close_all();
         screen.assign(80 * 25 * 2, 0);

@@ -22,12 +22,10 @@ class FileChooserDialog : public ShotScreen {
 protected:
     void SetUp() override {
         ShotScreen::SetUp();
-        ASSERT_FALSE(scratch.path.empty());
-        root = scratch.path;
+        root = drive.path();
+        ASSERT_FALSE(root.empty());
         std::filesystem::create_directories(root + "/EDRIVE");
-        dos_path_reset(("C=/;D=" + root + ";E=" + root + "/EDRIVE").c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter("E=" + root + "/EDRIVE"));
         for (const char* f : {"DATA/B.DAT", "DATA/A.DAT", "DATA/D.DAT", "DATA/E.DAT", "DATA/F.DAT",
                               "DATA/NOTE.TXT", "DATA/SUB1/X.DAT", "DATA/SUB2/Y.DAT", "ROOT.DAT",
                               "EDRIVE/IN_E.DAT"}) {
@@ -40,7 +38,7 @@ protected:
     }
     void TearDown() override {
         fch_data_path_hook = library_hook;
-        dos_path_reset(nullptr);
+        drive.leave();
         ShotScreen::TearDown();
     }
     void touch(const std::string& rel) {
@@ -58,7 +56,7 @@ protected:
         return result;
     }
     void (*library_hook)(const char*) = nullptr;
-    scratch_dir scratch{"qk-fch"};
+    test_support::scratch_drive drive{"qk-fch"};
     std::string root;
 };
 

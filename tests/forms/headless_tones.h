@@ -1,12 +1,13 @@
-// The forms tests run headless on a virtual clock, with keys from an empty
-// script; their beeps go to one tone log for the whole test program.
+// The forms tests run headless on a virtual clock, with keys from a script
+// that never runs out (the tests' keys come from hooks of their own);
+// their beeps go to one tone log for the whole test program.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "tests/support/scratch.h"
 
 namespace forms_headless {
 
@@ -15,20 +16,17 @@ inline std::string tone_log_path() {
     // named it first.
     static const std::string path = [] {
         if (const char* set = std::getenv("QK_TONES")) return std::string(set);
-        char tmpl[] = "/tmp/qk-forms-tones-XXXXXX";
-        const int fd = mkstemp(tmpl);
-        if (fd >= 0) close(fd);
-        setenv("QK_TONES", tmpl, 1);
-        return std::string(tmpl);
+        const std::string made = test_support::program_file("qk-forms-tones");
+        setenv("QK_TONES", made.c_str(), 1);
+        return made;
     }();
     return path;
 }
 
 inline const bool headless_console = [] {
-    static char keys_path[] = "/tmp/qk-forms-keys-XXXXXX";
-    const int fd = mkstemp(keys_path);
-    if (fd >= 0) close(fd);
-    setenv("QK_KEYS", keys_path, 0);
+    if (std::getenv("QK_KEYS") == nullptr) {
+        setenv("QK_KEYS", test_support::program_file("qk-forms-keys", test_support::LASTING_KEY_SCRIPT).c_str(), 1);
+    }
     setenv("QK_NOW", "2026-12-31 00:00:00", 0);
     setenv("QK_TONES", tone_log_path().c_str(), 0);
     return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <vector>
@@ -136,18 +137,24 @@ TEST_F(ScreenSaver, StartsOnTheFirstPollMoreThanTheDelayAfterTheLastKey) {
             EXPECT_TRUE(timed.empty()) << "the waking key is read";
         }
     }
-    // Part seconds do not count: 5.99 seconds after the key is not 6.
+    // Part seconds do not count: 5.99 seconds after the key is not 6, and
+    // 6.00 is 6 whatever hundredth of a second the key came at (times of
+    // day whose difference in seconds falls just short of a whole one).
     ssv_delay = 5;
-    draws = 0;
-    kbd_activity = 1;
-    ssv_idle();
-    clock_advance_ms(5990);
-    ssv_idle();
-    EXPECT_EQ(draws, 0);
-    clock_advance_ms(10);
-    timed = {{'x', false, 0}};
-    ssv_idle();
-    EXPECT_EQ(draws, 1);
+    for (int64_t key_at_ms : {10000, 2040, 5360, 60070}) {
+        const int64_t now_ms = std::llround(dt_seconds_now() * 1000);
+        clock_advance_ms((key_at_ms - now_ms + 86400000) % 86400000);
+        draws = 0;
+        kbd_activity = 1;
+        ssv_idle();
+        clock_advance_ms(5990);
+        ssv_idle();
+        EXPECT_EQ(draws, 0) << key_at_ms;
+        clock_advance_ms(10);
+        timed = {{'x', false, 0}};
+        ssv_idle();
+        EXPECT_EQ(draws, 1) << key_at_ms;
+    }
 }
 
 TEST_F(ScreenSaver, AKeyBeginsANewIdlePeriod) {

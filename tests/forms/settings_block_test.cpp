@@ -27,6 +27,14 @@ TEST(SettingsBlockScan, FindsTheMarkerWherever) {
         std::vector<size_t> markers;
         int64_t found;
     } cases[] = {
+        // The marker at offset 0 of bytes longer than a window: the scan as
+        // first described stops once a window start would reach 0, without
+        // reading that window, so the bytes in front of the last window read
+        // are never searched and such a block would silently never be
+        // stored. Ours reads the window at the start too, and only when no
+        // later window held the marker: it finds every copy the other finds,
+        // at the same offset, and a block at the start of the bytes (the
+        // first block of a settings file) as well.
         {"only the block", 12, {0}, 0},
         {"start of a short file", 200, {0}, 0},
         {"start of a long file", 1000, {0}, 0},

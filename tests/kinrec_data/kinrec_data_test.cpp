@@ -21,6 +21,7 @@
 #include "menus/menu_engine.h"
 #include "menus/menu_file.h"
 #include "platform/dos_path.h"
+#include "tests/support/scratch.h"
 #include "tests/kinrec_data/test_support.h"
 #include "tools/qkfile/kinds.h"
 
@@ -71,8 +72,10 @@ bool has_manual_hint_room(const win_record* help) {
 class KinrecScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("QK_KEYS", "/dev/null", 0);
-        setenv("QK_SCREEN", "/tmp", 0);
+        static const std::string keys = test_support::program_file("qk-kinrec-keys", test_support::LASTING_KEY_SCRIPT);
+        static const std::string dumps = test_support::program_dir("qk-kinrec-screens");
+        setenv("QK_KEYS", keys.c_str(), 0);
+        setenv("QK_SCREEN", dumps.c_str(), 0);
         screen.assign(80 * 25 * 2, 0);
         vid_setup_state(3, 80, 25, screen.data(), 0);
         win_setup_stack();

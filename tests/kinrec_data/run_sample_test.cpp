@@ -3,6 +3,7 @@
 // files found along QKPATH, and two stations started the same way work on
 // the same files at once.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,10 @@ protected:
             setenv("QK_KEYS", script.c_str(), 1);
             setenv("QK_SCREEN", root.c_str(), 1);
             setenv("KINREC_PROGRAM", program.c_str(), 1);
+            // The launcher's shared block in a run directory of the test's own.
+            const std::string run = root + "/run";
+            ::mkdir(run.c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
             unsetenv("QK_NOW");
             execl("/bin/sh", "sh", KINREC_RUN_SCRIPT, QK_BINARY_DIR, data.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -90,10 +95,9 @@ TEST_F(RunSample, TwoStationsStartedTheSameWayShareTheFiles) {
     const pid_t a = start("a", std::string("<Dump a_start><Wait 4000><Home><Dump a_after>") + QUIT);
     for (int i = 0; i < 200 && !dumped("a_start"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(dumped("a_start")) << "station A did not start";
-    const auto before = std::chrono::steady_clock::now();
     EXPECT_EQ(run("b", std::string("<Ins>abe<Tab>010120<F10>") + QUIT), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(3500))
-        << "station B took longer than A waits";
+    // The order the test is about: B ended while A still waited.
+    ASSERT_FALSE(dumped("a_after")) << "station A went on before B had ended (a machine too slow for A's wait)";
     ASSERT_EQ(finish(a), 0);
     EXPECT_NE(row("a_start", FIRST_ROW).find("Daniel"), std::string::npos) << row("a_start", FIRST_ROW);
     EXPECT_NE(row("a_after", FIRST_ROW).find("Abe"), std::string::npos) << row("a_after", FIRST_ROW);

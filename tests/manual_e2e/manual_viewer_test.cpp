@@ -24,20 +24,15 @@
 #include "menus/manual_viewer.h"
 #include "menus/manual_views.h"
 #include "platform/dos_path.h"
+#include "tests/support/scratch_drive.h"
 #include "tools/qkfile/manual_source.h"
 
 namespace {
 
 const bool headless_console = [] {
-    static char keys_path[] = "/tmp/qk-man-keys-XXXXXX";
-    const int fd = mkstemp(keys_path);
-    if (fd >= 0) close(fd);
-    static char tones_path[] = "/tmp/qk-man-tones-XXXXXX";
-    const int td = mkstemp(tones_path);
-    if (td >= 0) close(td);
-    setenv("QK_KEYS", keys_path, 0);
+    setenv("QK_KEYS", test_support::program_file("qk-man-keys").c_str(), 0);
     setenv("QK_NOW", "2026-12-31 00:00:00", 0);
-    setenv("QK_TONES", tones_path, 0);
+    setenv("QK_TONES", test_support::program_file("qk-man-tones").c_str(), 0);
     return true;
 }();
 
@@ -111,12 +106,8 @@ int poll_key() {
 class ManualViewer : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qk-man-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos_path_reset(("C=/;D=" + root).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter());
+        root = drive.path();
         man_init();  // starts the keyboard and video: the screen and hooks are set after it
         start(25);
         kbd_read_hook = scripted_key;
@@ -131,9 +122,7 @@ protected:
         man_viewer.page = 1;
         win_close_all();
         on_key = nullptr;
-        dos_path_reset(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        drive.leave();
     }
     void start(int rows) {
         win_close_all();
@@ -178,7 +167,7 @@ protected:
         on_key = nullptr;
         return seen;
     }
-
+    test_support::scratch_drive drive{"qk-man"};
     std::string root;
     std::vector<uint8_t> screen;
 };

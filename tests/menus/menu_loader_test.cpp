@@ -246,6 +246,8 @@ TEST_F(MenuLoader, DamagedFilesLoadDrawAndWalkWithoutHarm) {
         scripted_keys().clear();
         mnu_redraw_open(&ctx);
         mnu_free(&ctx);
+        // Whatever the file held, freeing the menus leaves no window open.
+        ASSERT_EQ(win_top, nullptr) << "round " << round;
         win_close_all();
     }
 }

@@ -9,6 +9,7 @@
 
 #include "base/video.h"
 #include "base/windows.h"
+#include "tests/support/scratch.h"
 
 namespace menu_fixture {
 
@@ -20,8 +21,12 @@ struct screen_cells {
     // headless on a virtual clock, so a pause costs no time. The moment is
     // the one the forms fixtures set, which share this test program.
     void start(int rows) {
-        setenv("QK_KEYS", "/dev/null", 0);
-        setenv("QK_SCREEN", "/tmp", 0);
+        // Keys come from the tests' hooks; a dump goes to a directory of the
+        // program's own.
+        static const std::string keys = test_support::program_file("qk-menu-keys", test_support::LASTING_KEY_SCRIPT);
+        static const std::string dumps = test_support::program_dir("qk-menu-screens");
+        setenv("QK_KEYS", keys.c_str(), 0);
+        setenv("QK_SCREEN", dumps.c_str(), 0);
         setenv("QK_NOW", "2026-01-02 10:00:00", 0);
         win_close_all();
         bytes.assign(static_cast<size_t>(80 * rows * 2), 0);

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "tests/platform/dos_test_dir.h"
 
 namespace {
+
+// The menus tests run on one virtual moment (set before any clock is read,
+// whichever test runs first): a wait for another station then shows as a
+// move of the clock.
+const bool virtual_clock = [] { return setenv("QK_NOW", "2026-01-02 10:00:00", 0) == 0; }();
 
 struct reported {
     int calls = 0;
@@ -96,9 +101,11 @@ TEST_F(SequenceFile, FailuresAreReportedAtOnce) {
     double n = -1;
     // A directory of that name: error 5 that no waiting would mend.
     std::filesystem::create_directory(root + "/SEQ");
-    auto begin = std::chrono::steady_clock::now();
+    // A wait for another station would move the (virtual) clock.
+    ASSERT_TRUE(clock_is_virtual());
+    const int64_t begin = clock_now_ms();
     EXPECT_EQ(seq_next_number("D:\\SEQ", 1, &n), DOS_EACCESS);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(SEQ_RETRY_TOTAL_MS / 2));
+    EXPECT_EQ(clock_now_ms() - begin, 0) << "not waited for";
     EXPECT_EQ(n, -1);
     EXPECT_EQ(last_report.calls, 1);
     EXPECT_EQ(last_report.error, DOS_EACCESS);
@@ -113,9 +120,10 @@ TEST_F(SequenceFile, ReadOnlyFileIsNotWaitedFor) {
     store("SEQ.NUM", 5);
     chmod((root + "/SEQ.NUM").c_str(), 0444);
     double n = -1;
-    auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(clock_is_virtual());
+    const int64_t begin = clock_now_ms();
     EXPECT_EQ(seq_next_number("D:\\SEQ.NUM", 1, &n), DOS_EACCESS);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(SEQ_RETRY_TOTAL_MS / 2));
+    EXPECT_EQ(clock_now_ms() - begin, 0) << "not waited for";
     EXPECT_EQ(last_report.calls, 1);
 }
 
@@ -147,19 +155,25 @@ TEST_F(SequenceFile, WaitsWhileAnotherStationHoldsTheFile) {
     close(ready[1]);
 }
 
-// Stations drawing at once from a file none of them has made yet.
-TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
-    constexpr int STATIONS = 6;
-    constexpr int DRAWS = 40;
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
+// Stations as processes, let go at one moment, each drawing draws numbers
+// from ~KINRE11; every number drawn, in order (each station's exit code
+// checked).
+std::vector<int32_t> stations_draw(int stations, int draws) {
+    int go[2], out[2];
+    if (pipe(go) != 0 || pipe(out) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {};
+    }
     std::vector<pid_t> pids;
-    for (int s = 0; s < STATIONS; ++s) {
+    for (int s = 0; s < stations; ++s) {
         pid_t pid = fork();
-        ASSERT_GE(pid, 0);
+        if (pid < 0) break;
         if (pid == 0) {
+            close(go[1]);
             close(out[0]);
-            for (int i = 0; i < DRAWS; ++i) {
+            char c = 0;
+            if (read(go[0], &c, 1) != 0) _exit(3);  // the start: the pipe closes
+            for (int i = 0; i < draws; ++i) {
                 double n = 0;
                 uint16_t rc = seq_next_number("D:\\~KINRE11", 1, &n);
                 if (rc != 0) _exit(100 + rc);
@@ -170,7 +184,10 @@ TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
         }
         pids.push_back(pid);
     }
+    EXPECT_EQ(pids.size(), static_cast<size_t>(stations));
+    close(go[0]);
     close(out[1]);
+    close(go[1]);
     std::vector<int32_t> numbers;
     int32_t v = 0;
     while (read(out[0], &v, sizeof v) == sizeof v) numbers.push_back(v);
@@ -182,8 +199,34 @@ TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
         EXPECT_EQ(WEXITSTATUS(status), 0);
     }
     std::sort(numbers.begin(), numbers.end());
-    ASSERT_EQ(numbers.size(), static_cast<size_t>(STATIONS * DRAWS));
-    for (int i = 0; i < STATIONS * DRAWS; ++i) EXPECT_EQ(numbers[static_cast<size_t>(i)], i + 1);
+    return numbers;
+}
+
+std::vector<int32_t> one_to(int n) {
+    std::vector<int32_t> out;
+    for (int i = 1; i <= n; ++i) out.push_back(i);
+    return out;
+}
+
+// Stations drawing at once from a file none of them has made yet.
+TEST_F(SequenceFile, StationsDrawDistinctConsecutiveNumbers) {
+    constexpr int STATIONS = 6;
+    constexpr int DRAWS = 40;
+    EXPECT_EQ(stations_draw(STATIONS, DRAWS), one_to(STATIONS * DRAWS));
+}
+
+// The first number of a new file, drawn by eight stations at the same
+// moment, over and over: each round's numbers are 1 to 8, each once. A
+// station that makes the file must never cut a number another station
+// has written into it meanwhile.
+TEST_F(SequenceFile, FirstDrawsFromANewFileAreDistinct) {
+    constexpr int STATIONS = 8;
+    constexpr int ROUNDS = 60;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(root + "/~KINRE11");
+        ASSERT_EQ(stations_draw(STATIONS, 1), one_to(STATIONS));
+    }
 }
 
 }  // namespace

@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "tests/forms/screen_shots_fixture.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
 // Beeps go to a tone log.
 std::string tone_log() {
-    static const std::string path = [] {
-        char name[] = "/tmp/qk-chs-tones-XXXXXX";
-        const int fd = mkstemp(name);
-        if (fd >= 0) close(fd);
-        return std::string(name);
-    }();
+    static const std::string path = test_support::program_file("qk-chs-tones");
     return path;
 }
 const bool tones_logged = [] {

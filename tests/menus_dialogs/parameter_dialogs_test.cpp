@@ -19,16 +19,13 @@ class ParameterDialogs : public ShotScreen {
 protected:
     void SetUp() override {
         ShotScreen::SetUp();
-        ASSERT_FALSE(scratch.path.empty());
-        dos_path_reset(("D=" + scratch.path).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
-        for (const char* name : {"A.TXT", "B.TXT", "C.DOC"}) std::ofstream(scratch.path + "/" + name);
+        ASSERT_TRUE(drive.enter());
+        for (const char* name : {"A.TXT", "B.TXT", "C.DOC"}) std::ofstream(drive.path() + "/" + name);
         run_file_mask[0] = '\0';
         chs_esc_allowed = 0;
     }
     void TearDown() override {
-        dos_path_reset(nullptr);
+        drive.leave();
         ShotScreen::TearDown();
     }
     std::string expand(const std::string& text, const std::string& script, int* ok) {
@@ -41,7 +38,7 @@ protected:
         EXPECT_EQ(win_top, nullptr) << text;
         return buffer;
     }
-    scratch_dir scratch{"qk-run"};
+    test_support::scratch_drive drive{"qk-run"};
 };
 
 TEST_F(ParameterDialogs, CodesAskThroughTheDialogs) {

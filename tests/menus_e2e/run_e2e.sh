@@ -30,6 +30,18 @@ export QK_SCREEN="$work/screens" QK_NOW="2026-12-31 09:30:00" QK_ROWS=25 QK_TONE
 run walk '<Dump top><Enter><Dump records><Down><Down><Enter><Dump lists><Esc><Right><Dump reports><Alt-R>a<Dump keycode><Esc><Esc>' DEMO.MEN
 expect_code 0 $? "the walk"
 for s in top records lists reports keycode walk; do check $s; done
+# The cells that matter, readable: the bar with Records chosen and the hot
+# letters of the others, the pull-down's selected item and hot letters, the
+# shadow below and right of it, the message line of the footer.
+text_at records 6 3 "Records"; attr_at records 6 3 1 14; attr_at records 6 4 6 1F
+text_at records 6 15 "Reports"; attr_at records 6 15 1 74; attr_at records 6 16 6 70
+text_at records 6 27 "Quit"; attr_at records 6 27 1 74
+text_at records 9 4 "Browse"; attr_at records 9 4 1 7E; attr_at records 9 5 5 70
+text_at records 10 4 "Add"; attr_at records 10 4 1 1E; attr_at records 10 5 2 1F
+text_at records 12 4 "Lists"; text_at records 12 26 "►"
+attr_at records 14 3 26 08; for row in 9 10 11 12 13; do attr_at records $row 28 1 08; done
+text_at records 23 4 'C:\PRACTICE\WALK'
+text_at records 24 51 "F1 - Help  Esc - Back"; attr_at records 24 51 21 1E
 
 # Item help read from the file when asked for.
 run help '<Enter><F1><Dump helpbox>x<Esc><Esc>' DEMO.MEN; expect_code 0 $? "the help walk"
@@ -53,7 +65,7 @@ run missing '' NOSUCH.MEN; expect_code 1 $? "the missing file"
 # A real terminal.
 if command -v tmux >/dev/null 2>&1; then
     session="qk_menus_$$"
-    tm() { tmux -L "$session" "$@"; }
+    tm() { TMUX_TMPDIR="$work" tmux -L "$session" "$@"; }  # its socket in the work folder
     wait_for() {  # wait_for TEXT: until the pane shows it (about 5 s)
         i=0
         while [ $i -lt 100 ]; do

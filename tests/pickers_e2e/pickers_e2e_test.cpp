@@ -91,7 +91,8 @@ protected:
 
 TEST_F(PickersTmux, TheSaverInATerminal) {
     const std::string script = dir_ + "/run.sh";
-    std::ofstream(script) << "'" << QK_PICKERS_DEMO << "' 1 2> '" << dir_ << "/stderr'\necho $? > '"
+    // In the test's directory: the demo dumps the saver's screens where it runs.
+    std::ofstream(script) << "cd '" << dir_ << "' || exit 1\n'" << QK_PICKERS_DEMO << "' 1 2> '" << dir_ << "/stderr'\necho $? > '"
                           << dir_ << "/rc'\nsleep 30\n";
     ASSERT_EQ(tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + script + "'"), 0);
     ASSERT_TRUE(wait_for("Keys")) << capture();

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 namespace test_support {
 
 inline std::string read_file(const std::string& path) {
@@ -110,9 +112,11 @@ bool wait_until(Done done, int tries = 100, std::chrono::milliseconds step = std
 
 inline bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-// A tmux command on the server of the session's own name.
+// A tmux command on the server of the session's own name. The servers'
+// sockets lie in a directory of the test program's own, not in /tmp.
 inline int tmux_command(const std::string& session, const std::string& args) {
-    return std::system(("tmux -L " + session + " " + args).c_str());
+    static const std::string sockets = program_dir("qk-tmux");
+    return std::system(("TMUX_TMPDIR='" + sockets + "' tmux -L " + session + " " + args).c_str());
 }
 
 // The session's pane as text, by way of the file.

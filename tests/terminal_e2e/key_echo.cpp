@@ -1,9 +1,17 @@
 // A small program for end-to-end tests of the terminal side: it frames the
 // screen, shows the code of every key read (and whether it is extended),
 // sounds the error beep on F2, waits 4 seconds for a key on F3, toggles
-// insert mode on Ins and ends on Esc.
+// insert mode on Ins and ends on Esc. F4 shows a banner and then works
+// without a look at the keyboard or the screen until the file named as its
+// argument appears (20 s at most); F5 writes a farewell on the console and
+// ends with exit code 4.
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "base/cursor.h"
 #include "base/critical.h"
@@ -40,12 +48,21 @@ void frame() {
         }
     }
     put_text(0, 30, " Key codes ", 0x1E);
-    put_text(rows - 1, 3, " Esc - End, F2 - Beep, F3 - Wait, Ins - Insert ", 0x1E);
+    put_text(rows - 1, 3, " Esc - End, F2 - Beep, F3 - Wait, F4 - Work, F5 - Farewell, Ins - Insert ", 0x1E);
+}
+
+// A long step that touches nothing of the platform.
+void work_until(const char* go_file) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    struct stat st {};
+    while (go_file != nullptr && ::stat(go_file, &st) != 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     cur_init();
     crit_init();
     kbd_init();
@@ -74,6 +91,16 @@ int main() {
             std::snprintf(text, sizeof text, "got %3u at %02d:%02d:%02d", got, now.hour, now.minute,
                           now.second);
             put_text(1, 50, text, 0x1F);
+        }
+        if (key == KEY_F4 && extended) {
+            put_text(12, 20, "*** Working, Please Wait ***", 0x4F);
+            work_until(argc > 1 ? argv[1] : nullptr);
+            put_text(12, 20, "*** Work done ***           ", 0x1F);
+        }
+        if (key == KEY_F5 && extended) {
+            const char farewell[] = "\r\nFarewell from the console\r\n";
+            bios_console_write(farewell, sizeof farewell - 1);
+            return 4;
         }
         if (key == KEY_INS && extended) {
             cur_toggle_insert(&cursor);

@@ -12,19 +12,24 @@ namespace {
 
 using UtilityIndex = UtilityEngineTest;
 
-// Every key of the index in order, walked forward or backward.
+// Every key of the index in order, walked forward or backward. The step
+// past the end hands back no key: the caller's buffer stays as it was.
 std::vector<std::pair<std::string, int32_t>> walk(idx_file_block* ix, bool forward) {
     std::vector<std::pair<std::string, int32_t>> out;
     ut::idx_reset_position(ix);
+    const std::string before = "(left alone)";
     for (;;) {
-        counted key;
+        counted key(before);
         int32_t n = 0;
         if (forward) {
             ut::idx_next_key(ix, &n, key);
         } else {
             ut::idx_prev_key(ix, &n, key);
         }
-        if (!eng_ok || eng_error_latched != 0) break;
+        if (!eng_ok || eng_error_latched != 0) {
+            EXPECT_EQ(key.str(), before) << "a key handed back at the end of the walk";
+            break;
+        }
         out.emplace_back(key.str(), n);
     }
     return out;

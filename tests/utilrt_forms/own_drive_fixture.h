@@ -7,6 +7,7 @@
 
 #include "platform/dos_fault.h"
 #include "platform/dos_path.h"
+#include "tests/support/scratch_drive.h"
 #include "tests/forms/edit_screen_fixture.h"
 #include "tests/utilrt_base/profile_guard.h"
 #include "utilrt/forms/rules.h"
@@ -20,18 +21,14 @@ protected:
 
     void SetUp() override {
         EditScreen::SetUp();
-        char tmpl[] = "/tmp/qk-ut-forms-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos_path_reset(("C=/;D=" + root).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter());
+        root = drive.path();
     }
     void TearDown() override {
-        dos_path_reset(nullptr);
-        std::filesystem::remove_all(root);
+        drive.leave();
         EditScreen::TearDown();
     }
+    test_support::scratch_drive drive{"qk-ut-forms"};
     std::string root;
 };
 

@@ -18,6 +18,16 @@ export QK_SCREEN="$work/screens" QK_NOW="2026-12-31 09:30:00" QK_ROWS=25
 printf '<Dump shown>x<Dump raised>y' > keys1
 QK_KEYS=keys1 "$demo" DEMO.QKW; expect_code 0 $? "the demo"
 check shown; check raised
+# The cells that matter, readable: the title in the border, the texts in
+# their own attributes, the shadow of the window below the one on top, and
+# the window on top covering it.
+text_at shown 3 18 "Family Member"; attr_at shown 3 17 15 1F
+text_at shown 5 6 "Surname:"; attr_at shown 5 6 8 1F
+text_at shown 5 16 "SMITH"; attr_at shown 5 16 5 1E
+text_at shown 10 6 "Esc - Abort"; attr_at shown 10 6 11 4E
+attr_at shown 13 5 24 08; for row in 4 5 6; do attr_at shown $row 46 1 08; done
+text_at shown 12 29 "│ é and ½ in code page 437"; attr_at shown 12 31 24 2E
+text_at shown 14 43 "Help"
 
 # The file not found along the search list ends the program, not with 0.
 printf '<Dump never>x' > keys2

@@ -1,29 +1,75 @@
 // dbcheck: checks (or dumps) a data file and its index files.
 //
 //   dbcheck [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]
+//   dbcheck --set NAME|ALL DIRECTORY
+//   dbcheck --operators PROGRAM DIRECTORY
 //
 // DATA and INDEX are DOS paths (through the drive map, QK_DRIVES); RECLEN
 // is the data file's record length; K the index's key length, D marks an
 // index that keeps duplicates, OFFSET the byte where each record's key
 // text stands (then every live record must have its key, and every key
 // must name a live record). --utility reads indexes with length-prefixed
-// keys. Exit status: 0 sound, 1 only leaked records or index problems
+// keys. --set checks a file of the practice's set (PATIEN1, PATIEN2,
+// KINREC1, DR1, or ALL of them) in DIRECTORY with its key texts;
+// --operators the operator file PROGRAM.PWD with PROGRAM.PK1. Exit status:
+// 0 sound, 1 only leaked records or index problems
 // (repaired by rebuilding the indexes), 2 the data file is damaged,
 // 3 wrong arguments.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/engine_state.h"
 #include "engine/file_check.h"
 #include "engine/limits.h"
+#include "tools/dbcheck/set_check.h"
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: dbcheck [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]\n");
+    std::fprintf(stderr,
+                 "usage: dbcheck [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]\n"
+                 "       dbcheck --set NAME|ALL DIRECTORY\n"
+                 "       dbcheck --operators PROGRAM DIRECTORY\n");
     return 3;
+}
+
+// Prints the report; the file's exit status.
+int print(const dbc_file& file, const chk_report& report) {
+    std::printf("%s: %d records, %d live, %d free, %d memo blocks\n", file.data_name.c_str(), report.records,
+                report.live, report.free, report.memo_blocks);
+    for (size_t i = 0; i < file.indexes.size() && i < report.indexes.size(); ++i) {
+        const chk_index_stats& s = report.indexes[i];
+        std::printf("%s: %d keys, %d pages, %d free pages, height %d\n", file.indexes[i].name.c_str(), s.keys,
+                    s.pages, s.free_pages, s.height);
+    }
+    for (const chk_problem& p : report.problems) {
+        std::printf("%s: %s\n", chk_kind_name(p.kind), p.text.c_str());
+    }
+    if (report.count(chk_kind::data_damaged) > 0) return 2;
+    return report.sound() ? 0 : 1;
+}
+
+// The engine walks the indexes for the cross-check: it must never wait
+// for keys from a terminal.
+void start_engine() {
+    setenv("QK_KEYS", "/dev/null", 0);
+    eng_init();
+}
+
+int check_sets(const std::string& which, const std::string& directory) {
+    std::vector<std::string> names = dbc_practice_names();
+    if (which != "ALL") names = {which};
+    int status = 0;
+    for (const std::string& name : names) {
+        dbc_file file;
+        if (!dbc_practice_file(directory, name, &file)) return usage();
+        status = std::max(status, print(file, dbc_check_file(file)));
+    }
+    return status;
 }
 
 bool parse_index(const std::string& arg, chk_index_def* index_def) {
@@ -57,6 +103,15 @@ bool parse_index(const std::string& arg, chk_index_def* index_def) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--set") == 0) {
+        start_engine();
+        return check_sets(argv[2], argv[3]);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--operators") == 0) {
+        start_engine();
+        const dbc_file file = dbc_operator_file(argv[3], argv[2]);
+        return print(file, dbc_check_file(file));
+    }
     bool dump = false;
     int arg = 1;
     for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] == '-'; ++arg) {
@@ -82,17 +137,26 @@ int main(int argc, char** argv) {
         std::fputs(chk_dump_files(data, record_length, indexes).c_str(), stdout);
         return 0;
     }
-    chk_report report = chk_check_files(data, record_length, indexes);
-    std::printf("%s: %d records, %d live, %d free, %d memo blocks\n", data.c_str(), report.records,
-                report.live, report.free, report.memo_blocks);
-    for (size_t i = 0; i < indexes.size() && i < report.indexes.size(); ++i) {
-        const chk_index_stats& s = report.indexes[i];
-        std::printf("%s: %d keys, %d pages, %d free pages, height %d\n", indexes[i].name.c_str(),
-                    s.keys, s.pages, s.free_pages, s.height);
+    dbc_file file;
+    file.data_name = data;
+    file.record_length = record_length;
+    file.utility = eng_profile_active == &eng_utility_profile;
+    std::vector<int> offsets;
+    for (const chk_index_def& index_def : indexes) {
+        file.indexes.push_back({index_def.name, index_def.key_length, index_def.duplicates});
+        offsets.push_back(index_def.key_offset);
     }
-    for (const chk_problem& p : report.problems) {
-        std::printf("%s: %s\n", chk_kind_name(p.kind), p.text.c_str());
-    }
-    if (report.count(chk_kind::data_damaged) > 0) return 2;
-    return report.sound() ? 0 : 1;
+    // A key given by its offset: the NUL-ended text there, at most K characters.
+    file.key_of = [offsets, record_length, &file](const uint8_t* record, size_t n) {
+        std::string key;
+        for (int i = offsets[n]; i >= 0 && i < record_length && record[i] != 0 &&
+                                 key.size() < size_t(file.indexes[n].key_length);
+             ++i) {
+            key += static_cast<char>(record[i]);
+        }
+        return key;
+    };
+    for (int offset : offsets) file.key_known.push_back(offset >= 0);
+    start_engine();
+    return print(file, dbc_check_file(file));
 }

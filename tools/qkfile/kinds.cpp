@@ -4,6 +4,7 @@
 
 #include "tools/qkfile/manual_source.h"
 #include "tools/qkfile/menu_source.h"
+#include "tools/qkfile/printer_source.h"
 #include "tools/qkfile/screen_source.h"
 
 namespace {
@@ -12,6 +13,7 @@ const qkf_kind KINDS[] = {
     {"screen", {".QKW", ".QKH", ".QSW", ".QSH"}, qkf_build_screen, qkf_dump_screen},
     {"menu-file", {".MEN", ".QMU"}, qkf_build_menu, qkf_dump_menu},
     {"manual", {".MAN"}, qkfile_compile_manual, qkfile_dump_manual},
+    {"printer-codes", {".DEF"}, qkf_build_printer, qkf_dump_printer},
 };
 
 }  // namespace

@@ -35,7 +35,7 @@ namespace {
 void show_pair(fix_file_run& run, const char* key, int32_t existing, int first_field, win_record* window) {
     const std::string heading = std::string(FIX_TEXT_KEY_VALUE) + "\"" + key + "\"";
     win_write(heading.c_str(), 0, 4, 1, window);
-    uint8_t* buffer = rpt_files[run.report_file].record;
+    uint8_t* buffer = rpt_records[run.report_file];
     char line[FIX_PAIR_WIDTH + 1];
     rec_get(run.temp_data.get(), run.temp_record, buffer);
     fix_pair_line(line, run.report_file, first_field);

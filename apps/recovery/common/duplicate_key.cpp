@@ -22,7 +22,7 @@ void remove_key(idx_file_block* index, int32_t record, char* key) {
 
 void fix_delete_record_memos(fix_file_run& run, int32_t record) {
     const fld_table& table = rpt_field_tables[run.report_file];
-    uint8_t* buffer = rpt_files[run.report_file].record;
+    uint8_t* buffer = rpt_records[run.report_file];
     rec_get(run.temp_data.get(), record, buffer);
     for (int n = 0; n < table.field_count; ++n) {
         const fld_descriptor& field = table.fields[n];
@@ -38,7 +38,7 @@ void fix_delete_record_memos(fix_file_run& run, int32_t record) {
 
 void fix_remove_record(fix_file_run& run, int32_t record, int last_index) {
     const int rf = run.report_file;
-    uint8_t* buffer = rpt_files[rf].record;
+    uint8_t* buffer = rpt_records[rf];
     if (fix_has_memo(&rpt_field_tables[rf])) {
         fix_delete_record_memos(run, record);  // leaves the record in the buffer
     } else {
@@ -54,6 +54,10 @@ void fix_remove_record(fix_file_run& run, int32_t record, int last_index) {
         char key[FIX_KEY_BUFFER];
         fix_key_text(key, rf, i);
         remove_key(run.temp_index[i].get(), record, key);
+    }
+    if (record >= 0) {
+        if (run.removed.size() <= size_t(record)) run.removed.resize(size_t(record) + 1, false);
+        run.removed[size_t(record)] = true;
     }
     --run.counts.copied;
     ++run.counts.deleted;
@@ -75,7 +79,7 @@ void fix_resolve_duplicate(fix_file_run& run, int index, const char* key) {
     switch (choice) {
     case FIX_CHOICE_NEW: {
         fix_remove_record(run, existing, FIX_INDEX_COUNT);
-        rec_get(run.temp_data.get(), fresh, rpt_files[run.report_file].record);
+        rec_get(run.temp_data.get(), fresh, rpt_records[run.report_file]);
         fix_key_text(text, run.report_file, index);
         idx_add_key(tree, fresh, text);
         if (eng_ok == 0 && fix_run_hooks.refused_again != nullptr) fix_run_hooks.refused_again(run, index, text);

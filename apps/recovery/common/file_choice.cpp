@@ -7,6 +7,8 @@
 #include "base/keyboard.h"
 #include "base/windows.h"
 
+void (*fix_grid_help)() = nullptr;
+
 namespace {
 
 constexpr int CELL_WIDTH = 12;
@@ -79,6 +81,7 @@ uint8_t fix_choose_keys(const fix_set& set, fix_choice& choice, win_record* wind
         fix_draw_cursor(choice.cell, window);
         const uint8_t key = static_cast<uint8_t>(std::toupper(kbd_read_hook()));
         if (key == KEY_ESC || key == KEY_F10) return key;
+        if (key == KEY_F1 && fix_grid_help != nullptr) fix_grid_help();
         if (key == 'S' && choice.cell < count) {
             uint8_t& flag = choice.selected[files[choice.cell]];
             flag = flag ? 0 : 1;

@@ -19,6 +19,10 @@ constexpr uint8_t FIX_CELL_SELECTED = 112;
 constexpr uint8_t FIX_CELL_PLAIN = 31;
 constexpr uint8_t FIX_CURSOR_ATTR = 159;
 
+// F1 in the grid: the recovery manual, when the program found it (null: F1
+// does nothing).
+extern void (*fix_grid_help)();
+
 // The selectable files of the set in file order; returns their count.
 int fix_cells(const fix_set& set, int files[FIX_FILE_COUNT]);
 

@@ -5,21 +5,26 @@
 //
 // Everything is written into temporary files "QKFIX.f-i" in the data
 // directory (f the file letter 'A' to 'D', i '_' for the data file or the
-// index letter 'A' to 'D'). The old files are replaced only when every
-// temporary file of the file is complete and committed to disk, each by an
-// atomic rename over the old name, so a failure or a crash part-way never
-// loses the old files; an aborted file's temporary files are deleted.
+// index letter 'A' to 'D'); the old files are only read. Without purge the
+// data file is copied record for record with its free chain rebuilt from
+// the records' status words, so the record numbers stay. A file's data
+// file and indexes are replaced together, all or none, only when every
+// temporary file is complete and committed (apps/filesets/set_replacement.h);
+// an aborted file's temporary files are deleted, and so are they when the
+// program ends in a fatal report.
 //
-// The run works on the report file set's field tables, record buffers and
-// key texts (apps/reports/common/file_set.h); a program's set names which
+// The run works on the practice file set's field tables, record buffers and
+// key texts (apps/filesets/practice_set.h); a program's set names which
 // of those files are its files 1 to 4.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "apps/reports/common/file_set.h"
+#include "apps/filesets/practice_set.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
 
@@ -36,6 +41,7 @@ constexpr int FIX_BAR_WIDTH = 55;
 constexpr uint8_t FIX_BAR_BACKGROUND = 176;
 constexpr uint8_t FIX_BAR_FILLED = 219;
 constexpr int32_t FIX_MEMO_BLOCK_STATUS = -2;
+constexpr int FIX_CACHE_SLOTS = 32;  // index pages cached while a run works
 
 constexpr char FIX_TEXT_CANNOT_CREATE[] = "Cannot Create Temporary File";
 
@@ -46,6 +52,7 @@ struct fix_set {
     int file_count;                           // files in the table
     int report_file[FIX_FILE_COUNT + 1];      // the file-set number of files 1 to 4
     uint8_t selectable[FIX_FILE_COUNT + 1];   // offered in the selection grid
+    bool memo_module;                         // the program starts the memo module
 };
 extern const fix_set fix_patient_set;  // PATFIX
 extern const fix_set fix_doctor_set;   // DOCFIX
@@ -61,20 +68,29 @@ struct fix_counters {
     int32_t deleted = 0;       // records removed as duplicates
 };
 
+struct fix_file_hold;
+
 struct fix_file_run {
     int file = 0;         // 1 to 4 in the set
     int report_file = 0;  // the file-set number (field table, key texts)
     bool purge = false;
     int pass = 0;         // the index being rebuilt
-    std::unique_ptr<rec_file_block> old_data;
-    std::unique_ptr<rec_file_block> temp_data;   // with purge
+    rec_file_block* old_data = nullptr;          // the run's hold of the old data file
+    std::unique_ptr<rec_file_block> temp_data;   // the purged or copied data file
     std::unique_ptr<idx_file_block> temp_index[FIX_INDEX_COUNT + 1];
     bool old_open = false;
     bool temp_open = false;
     bool index_open[FIX_INDEX_COUNT + 1] = {};
+    // Second handles of the temporary files: they stay ours through the
+    // replacement, after the engine has closed them.
+    int16_t temp_hold[FIX_INDEX_COUNT + 1] = {-1, -1, -1, -1, -1};
+    bool replacing = false;   // the replacement has begun: the temporary files are the new set
     int32_t old_record = 0;   // the current record's number in the old file
     int32_t temp_record = 0;  // and in the temporary file
     fix_counters counts;
+    std::vector<std::string> cut_notes;  // index-1 keys of records whose memo chain broke
+    std::vector<bool> removed;           // temporary records removed by the duplicate dialog
+    char directory[FIX_PATH_BUFFER] = {};
 };
 
 // Hooks of the run; null ones do nothing. The programs install their
@@ -123,22 +139,33 @@ void fix_status_text(char* out, const fix_counters& counts);
 
 enum class fix_outcome : uint8_t {
     repaired,       // the old files were replaced
-    not_opened,     // the data file did not open: nothing touched
+    not_opened,     // the data file could not be had: nothing touched
     open_failed,    // a temporary index could not be made: nothing touched
     create_failed,  // the temporary data file could not be made: nothing touched
     aborted,        // the operator aborted: temporary files deleted
-    replace_failed, // a rename over an old file failed (see fix_replace_error)
+    replace_failed, // the replacement failed: the old files stand (fix_replace_error, fix_replace_name)
 };
 
-// Repairs one file of the set in the data directory: opens the old data
-// file, makes the temporary indexes (and data file with purge), runs the
-// passes and replaces the old files. The field tables must be set up
-// (rpt_field_setup).
+// Repairs one file of the set in the data directory: takes the file for
+// itself (set_hold.h), makes the temporary indexes and data file, runs the
+// passes and replaces the old files; then lets the file go. The field
+// tables must be set up (rpt_field_setup).
 fix_outcome fix_repair_file(const fix_set& set, int file, const char* directory, bool purge);
+// The same on a file the caller's hold has open; the hold's data file is
+// closed and let go afterwards.
+fix_outcome fix_repair_held(const fix_set& set, int file, const char* directory, bool purge, fix_file_hold& hold);
 
 // The run's current file (valid inside the hooks).
 extern fix_file_run* fix_current;
 // The counts of the last file repaired or aborted.
 extern fix_counters fix_last_counts;
-// The DOS error of the last failed replacement.
+// The index-1 keys of the records of the last file whose notes were cut:
+// their memo chain broke, and what could be read of it was kept.
+extern std::vector<std::string> fix_last_cut_notes;
+// The DOS error and the file of the last failed replacement.
 extern uint16_t fix_replace_error;
+extern std::string fix_replace_name;
+
+// The fatal hook of a run: closes and deletes the current file's temporary
+// files (unless their replacement has begun), never touching an old file.
+void fix_fatal_cleanup();

@@ -69,9 +69,15 @@ void start_modules() {
     hlp_init();
 }
 
-// The console screen blank and the background with it.
+// The console screen blank and the background with it, the cursor at the
+// top left, where the screen device's first line goes.
 void clear_screen() {
     vid_reset_background();
+    cur_record home{};
+    cur_control(CUR_READ, &home);
+    home.row = 1;
+    home.column = 1;
+    cur_control(CUR_MOVE, &home);
 }
 
 bool screen_device() {
@@ -131,9 +137,21 @@ char ask(const char* question, const char* initial, msg_check check) {
     return answer[0];
 }
 
+// The parallel port of the device: LPT2 and LPT3 their own, PRN and
+// LPT1 the first.
+int printer_port() {
+    const char* lpt = std::strstr(rpt_device, "LPT");
+    if (lpt != nullptr && lpt[3] >= '1' && lpt[3] <= '3') return lpt[3] - '0';
+    return 1;
+}
+
 int check_yes_no(const char* text) {
     return text[0] == 'Y' || text[0] == 'N';
 }
+
+// A fatal report closes the files (a reader has nothing to write back)
+// and drops the sort index.
+void fatal_close() { rpt_close_files(); }
 
 void abort_run_hook() {
     rpt_check_abort();
@@ -183,7 +201,7 @@ bool rpt_device_ready() {
     char answer = '\0';
     for (;;) {
         if (std::strstr(rpt_device, "LPT") != nullptr || std::strstr(rpt_device, "PRN") != nullptr) {
-            if (prn_ready(1)) {
+            if (prn_ready(printer_port())) {
                 answer = ask(RPT_TEXT_PRINTER_READY, "Y", check_yes_no);
             } else {
                 snd_beep(1);
@@ -256,6 +274,7 @@ void rpt_run() {
 void rpt_close() {
     clear_screen();
     close_files_with_message();
+    eng_fatal_hook = nullptr;
 }
 
 bool rpt_init() {
@@ -266,6 +285,9 @@ bool rpt_init() {
     }
     rpt_install_list_hooks();
     rpt_abort_hook = abort_run_hook;
+    // Other stations go on using the files while the report reads them.
+    eng_shared_mode = 1;
+    eng_fatal_hook = fatal_close;
     ssv_delay = 0;
     std::strcpy(rpt_device, "CON");
     open_output(rpt_device);

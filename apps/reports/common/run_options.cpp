@@ -125,7 +125,6 @@ bool rpt_option_skip(int step) {
 }
 
 uint8_t rpt_edit_option(int step, bool accepted) {
-    if (accepted) return KEY_F10;
     const option_field f = field_of(step);
     if (step == RPT_STEP_DEVICE) {
         // The device is kept without blanks between passes; the field and
@@ -133,6 +132,14 @@ uint8_t rpt_edit_option(int step, bool accepted) {
         char padded[sizeof rpt_device];
         std::snprintf(padded, sizeof padded, "%-4s", rpt_device);
         std::memcpy(rpt_device, padded, sizeof rpt_device);
+    }
+    if (accepted) {
+        // F10 takes the fields as they stand, but only fields that pass
+        // their check: a field left with Up was never checked.
+        char message[CHS_MESSAGE_SIZE];
+        const bool passed = rpt_check_option(step, message);
+        show_field(step);
+        if (passed) return KEY_F10;
     }
     for (;;) {
         fld_edit(f.column, f.row, f.value, f.type, f.picture, 0, 0, rpt_options_window);

@@ -4,6 +4,11 @@
 #include "tests/apps/entry/command_fixture.h"
 
 #include <ostream>
+#include <set>
+
+#include "platform/dos_fault.h"
+#include "platform/dos_file.h"
+#include "platform/video.h"
 
 namespace kinrec_test {
 namespace {
@@ -96,6 +101,52 @@ TEST_F(ChangeLocks, AddWaitsForTheNewRecordsLock) {
     EXPECT_EQ(check().live, 1);
 }
 
+// The edit keeps the record's lock until the record is written: a write
+// that meets another station's lock on another part of the record (its
+// birth date) waits at the retry question, and there the record is still
+// this station's.
+TEST_F(ChangeLocks, EditHoldsTheRecordsLockUntilTheRecordIsWritten) {
+    const int32_t ann = other.add("ann", "010290");
+    app_go_first();
+    ASSERT_EQ(app_current[1], ann);
+    static other_station* station;
+    static int32_t record;
+    static int stage;  // 0 editing, 1 the date locked by the other, 2 probed
+    static int16_t probe;
+    static std::string question;  // the engine's, on the first row of the BIOS screen
+    question.clear();
+    station = &other;
+    record = ann;
+    stage = 0;
+    probe = -1;
+    on_poll() = [] {
+        if (stage == 0 && seen().find(APP_TEXT_HELP_LINE) != std::string::npos) {
+            ASSERT_EQ(dos_lock(station->data.handle, int64_t(record) * 32 + 4, 6, false), 0);
+            stage = 1;
+        } else if (stage == 1 && pending().size() == 1) {  // F10 taken: the question (on the BIOS screen)
+            for (int c = 0; c < 80; ++c) question += char(bios_screen_memory()[2 * c]);
+            // The bare DOS lock: the engine's error state is this process's,
+            // and the edit's failed write has latched an error in it.
+            probe = int16_t(dos_lock(station->data.handle, int64_t(record) * 32, 4, false));
+            if (probe == 0) dos_lock(station->data.handle, int64_t(record) * 32, 4, true);
+            dos_lock(station->data.handle, int64_t(record) * 32 + 4, 6, true);
+            stage = 2;
+        }
+    };
+    keys("bob<F10>R");
+    app_edit_record();
+    ASSERT_EQ(stage, 2);
+    EXPECT_NE(question.find("'R'etry or 'A'bort Program"), std::string::npos)
+        << "the write met the other station's lock: " << question;
+    EXPECT_EQ(probe, DOS_ELOCK) << "the record's lock was held while it was written";
+    uint8_t bytes[32];
+    rec_get(&other.data, ann, bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 11), 3), "Bob") << "the edit was written";
+    EXPECT_EQ(rec_lock_region(&other.data, ann, 0), 0) << "and the lock given back after";
+    rec_lock_region(&other.data, ann, 1);
+    expect_sound();
+}
+
 struct abandon_case {
     const char* name;
     bool edit;
@@ -113,24 +164,33 @@ TEST_P(AbandonedChange, UndoesWhatItCanAndEndsTheRun) {
         app_go_first();
     }
     // The other station takes the index's STATUS lock while this one edits
-    // the fields, and keeps it.
+    // the fields, and keeps it: R at the question brings 1000 more tries
+    // (each reads the STATUS record once) and the question again; A ends.
     static other_station* station;
     static bool taken;
+    static std::set<uint32_t> reads_at_questions;  // the read count seen at each
     station = &other;
     taken = false;
+    reads_at_questions.clear();
     on_poll() = [] {
         if (!taken && seen().find(APP_TEXT_HELP_LINE) != std::string::npos) {
             ASSERT_EQ(rec_lock_status(&station->index.file, 0), 0);
             taken = true;
+            dos_fault_set(nullptr);  // restarts the read count
+        }
+        if (last_screen().find("Complications Locking Index") != std::string::npos) {
+            reads_at_questions.insert(dos_fault_reads());
         }
     };
-    keys(c.edit ? "bob<F10>A<Enter>" : "dan<Enter>040404<F10>A<Enter>");
+    keys(c.edit ? "bob<F10>R<Enter>A<Enter>" : "dan<Enter>040404<F10>R<Enter>A<Enter>");
     if (c.edit) {
         EXPECT_THROW(app_edit_record(), abandoned);
     } else {
         EXPECT_THROW(app_add_record('A'), abandoned);
     }
     EXPECT_TRUE(saw("Complications Locking Index -- 'R'etry or 'A'bort Program [R/A]"));
+    ASSERT_EQ(reads_at_questions.size(), 2u);
+    EXPECT_EQ(*reads_at_questions.rbegin() - *reads_at_questions.begin(), 1000u);
     EXPECT_TRUE(saw(APP_TEXT_ABANDONED));
     EXPECT_FALSE(app_all_files_open);
     ASSERT_TRUE(taken);

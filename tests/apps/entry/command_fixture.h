@@ -29,6 +29,7 @@
 #include "forms/attribute_file.h"
 #include "forms/field_editor.h"
 #include "forms/pictures.h"
+#include "tests/support/scratch.h"
 
 namespace kinrec_test {
 
@@ -36,13 +37,7 @@ namespace kinrec_test {
 // platform's own script only waits (the keys come from the tests' hooks),
 // so that timed waits run out instead of ending the run.
 inline const bool command_headless = [] {
-    char name[] = "/tmp/qk_kinrec_keys.XXXXXX";
-    int fd = mkstemp(name);
-    const char script[] = "<Wait 2000000000>x";
-    if (fd >= 0 && write(fd, script, sizeof script - 1) > 0) close(fd);
-    setenv("QK_KEYS", name, 1);
-    static std::string script_file = name;
-    std::atexit([] { ::unlink(script_file.c_str()); });
+    setenv("QK_KEYS", test_support::program_file("qk_kinrec_keys", test_support::LASTING_KEY_SCRIPT).c_str(), 1);
     setenv("QK_NOW", "2026-12-31 10:00:00", 1);
     return true;
 }();
@@ -168,7 +163,7 @@ protected:
         other.close();
         app_file_window_hook = nullptr;
         win_close_all();
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     static constexpr int PAUSE = -1;

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,12 @@ protected:
         ASSERT_NE(mkdtemp(dir), nullptr);
         dir_ = dir;
         ::mkdir(data_dir().c_str(), 0700);
+        // The shared blocks handed to the stations lie in a run directory
+        // of the test's own, not in /tmp.
+        ::mkdir(run_dir().c_str(), 0700);
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        saved_runtime_ = runtime != nullptr ? std::optional<std::string>(runtime) : std::nullopt;
+        setenv("XDG_RUNTIME_DIR", run_dir().c_str(), 1);
         std::string copy = "cp '" + std::string(KINREC_PROGRAM) + "' '" + program() + "'";
         ASSERT_EQ(std::system(copy.c_str()), 0);
         write_bytes(dir_ + "/VOXA.MEN", test_menu_file(levels_));
@@ -185,7 +192,12 @@ protected:
 
     void TearDown() override {
         for (uint32_t value : blocks_) block_file_remove(value);
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+        if (saved_runtime_) {
+            setenv("XDG_RUNTIME_DIR", saved_runtime_->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::system(("rm -rf '" + dir_ + "'").c_str());
     }
 
     void compile(const std::string& name, const std::string& source) {
@@ -201,6 +213,7 @@ protected:
     }
 
     std::string program() const { return dir_ + "/KINREC"; }
+    std::string run_dir() const { return dir_ + "/run"; }
     std::string data_dir() const { return dir_ + "/data"; }
     std::string data_file() const { return data_dir() + "/KINREC1.DAT"; }
     std::string index_file() const { return data_dir() + "/KINREC1.K1"; }
@@ -240,7 +253,7 @@ protected:
         write_file(dir + "/keys", script);
         std::vector<std::string> env = {"QK_KEYS=" + dir + "/keys", "QK_SCREEN=" + dir,
                                         "QK_TONES=" + dir + "/tones", "QK_ENG_RETRY_MS=" + options.retry_ms,
-                                        "PATH=/usr/bin:/bin", "HOME=" + dir_};
+                                        "PATH=/usr/bin:/bin", "HOME=" + dir_, "XDG_RUNTIME_DIR=" + run_dir()};
         if (options.virtual_clock) env.push_back("QK_NOW=2026-12-31 10:00:00");
         env.insert(env.end(), options.env.begin(), options.env.end());
         std::vector<std::string> args = {program()};
@@ -322,16 +335,27 @@ protected:
         return out;
     }
 
-    // The live records' first names (trailing blanks cut) and birth dates.
+    // The live records' first names (trailing blanks cut) and birth dates;
+    // a name that two live records hold fails the test (names are keys).
     std::map<std::string, std::string> live() {
         std::map<std::string, std::string> out;
         for (const disk_record& r : records()) {
             if (r.status != 0) continue;
             std::string name = r.first_name;
             while (!name.empty() && name.back() == ' ') name.pop_back();
-            out[name] = r.birth_date;
+            if (!out.emplace(name, r.birth_date).second) ADD_FAILURE() << "two live records of " << name;
         }
         return out;
+    }
+    // How many live records hold the first name.
+    int live_count(const std::string& first_name) {
+        int count = 0;
+        for (const disk_record& r : records()) {
+            std::string name = r.first_name;
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            count += r.status == 0 && name == first_name;
+        }
+        return count;
     }
 
     chk_report check() {
@@ -347,6 +371,7 @@ protected:
     }
 
     std::string dir_;
+    std::optional<std::string> saved_runtime_;
     menu_levels levels_;
     std::vector<uint32_t> blocks_;
 };

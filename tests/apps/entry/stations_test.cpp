@@ -63,16 +63,25 @@ TEST_F(Stations, ARecordDeletedByAnotherStationIsNotEdited) {
 
 TEST_F(Stations, TwoAddingTheSameNameAtOnceStoreItOnce) {
     seed("");
-    const std::string script = "<Ins>eve<Enter>050505<Dump ready><Wait 1500><F10>" + SETTLE +
-                               "<Dump after><Esc>" + QUIT;
+    // Both type the name, then press F10 at one moment. No key comes while
+    // a station may still be in a timed box (a wait for the STATUS lock, or
+    // the refused one's "Key Already Exists"), which a key would end early
+    // and go astray: the next keys come well after the longest such path.
+    const std::string script = "<Ins>eve<Enter>050505<Dump ready><Wait 1500><F10><Wait 12000><Esc>" + QUIT;
     pid_t a = start(script, station("a"));
     pid_t b = start(script, station("b"));
-    wait_for(a);
-    wait_for(b);
+    EXPECT_TRUE(wait_for_dump("ready", "a"));
+    EXPECT_TRUE(wait_for_dump("ready", "b"));
+    EXPECT_EQ(wait_for(a), 0);
+    EXPECT_EQ(wait_for(b), 0);
     EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Eve", "050505"}}));
-    const bool a_refused = contains(screen("after", "a"), "Esc - Abort, F10 - Accept");
-    const bool b_refused = contains(screen("after", "b"), "Esc - Abort, F10 - Accept");
-    EXPECT_NE(a_refused, b_refused) << "one station stored the name, the other was sent back to it";
+    EXPECT_EQ(live_count("Eve"), 1);
+    // The refused one beeped (kind 1: 897 Hz, half a second of the real
+    // clock, logged as it took) at "Key Already Exists".
+    const bool a_refused = contains(lines_of(tones("a")), "897 ");
+    const bool b_refused = contains(lines_of(tones("b")), "897 ");
+    EXPECT_NE(a_refused, b_refused) << "one station stored the name, the other was sent back to it\n"
+                                     << tones("a") << "--\n" << tones("b");
     expect_sound();
     chk_report report = check();
     EXPECT_EQ(report.live, 1);

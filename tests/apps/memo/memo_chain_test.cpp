@@ -1,10 +1,15 @@
 // Memo block chains on real data files: the block bytes, store and read
 // back, reuse and release of old blocks, and damaged chains.
+#include <signal.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "apps/memo/memo_chain.h"
 #include "engine/locks.h"
+#include "platform/dos_fault.h"
 #include "platform/dos_file.h"
+#include "tests/engine/station.h"
 #include "memo_fixture.h"
 
 namespace {
@@ -76,34 +81,86 @@ TEST_F(MemoChain, TrailingBlankSlicesAreLeftOutBlankOnesBetweenAreStored) {
     }
 }
 
-// A memo that grows reuses every old block and adds the rest; one that
-// shrinks deletes its surplus; one edited down to blanks frees them all.
-// Old blocks take the slices from the last one on, so the chain's order
-// turns round from one store to the next.
-TEST_F(MemoChain, StoreReusesOldBlocksInChainOrder) {
+// A store writes the new text into fresh blocks and frees the old chain
+// only after that (and after the owner, when it writes it): a memo that
+// grows, shrinks or is edited down to blanks never rewrites a block of
+// its old chain, and the old blocks go back to the free chain, where the
+// next store finds them.
+TEST_F(MemoChain, StoreWritesFreshBlocksThenFreesTheOldChain) {
     memo_store_chain(&data, field, memo(T, {{0, "one"}, {S, "two"}}).c_str(), T);
     const std::vector<int32_t> two = raw_chain(memo_field_value(field));
     ASSERT_EQ(two, (std::vector<int32_t>{5, 4}));  // added last slice first: 4 holds "two"
-    EXPECT_EQ(memo_field_value(field), 4 + 1);
 
     std::string grown = memo(T, {{0, "A"}, {S, "B"}, {2 * S, "C"}, {3 * S, "D"}});
     memo_store_chain(&data, field, grown.c_str(), T);
-    // "D" went into old first block 5, "C" into old second block 4, then
-    // "B" and "A" into new blocks 6 and 7.
-    EXPECT_EQ(raw_chain(memo_field_value(field)), (std::vector<int32_t>{7, 6, 4, 5}));
+    // "D" to "A" went into new blocks 6 to 9; 5 and 4 were freed after.
+    EXPECT_EQ(raw_chain(memo_field_value(field)), (std::vector<int32_t>{9, 8, 7, 6}));
     EXPECT_EQ(read_back(memo_field_value(field)), grown);
+    for (int32_t freed : {4, 5}) EXPECT_NE(uint32_t(memo_block_status(record(freed).data())), MEMO_BLOCK_MARKER);
 
     std::string shrunk = memo(T, {{0, "only"}});
     memo_store_chain(&data, field, shrunk.c_str(), T);
-    EXPECT_EQ(raw_chain(memo_field_value(field)), (std::vector<int32_t>{7}));
+    EXPECT_EQ(raw_chain(memo_field_value(field)), (std::vector<int32_t>{4}));  // from the free chain
     EXPECT_EQ(read_back(memo_field_value(field)), shrunk);
     EXPECT_EQ(rec_used_count(&data), 3 + 1);
-    for (int32_t freed : {6, 4, 5}) EXPECT_NE(uint32_t(memo_block_status(record(freed).data())), MEMO_BLOCK_MARKER);
+    for (int32_t freed : {9, 8, 7, 6}) EXPECT_NE(uint32_t(memo_block_status(record(freed).data())), MEMO_BLOCK_MARKER);
 
     memo_store_chain(&data, field, memo(T, {}).c_str(), T);
     EXPECT_EQ(memo_field_value(field), 0);
     EXPECT_EQ(rec_used_count(&data), 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(record(1).data()) + 4, 6), "live 1");
+}
+
+// The store with its owning record (record 1, the field at its bytes 4 to
+// 7), killed after each of its writes in turn: the owner on disk always
+// holds the old or the new text, whole.
+TEST_F(MemoChain, AStoreKilledAfterAnyWriteLeavesTheOwnersOldOrNewText) {
+    const std::string old_text = memo(T, {{0, "old first"}, {S, "old second"}, {2 * S, "old third"}});
+    const std::string new_text = memo(T, {{0, "NEW 1"}, {S, "NEW 2"}, {2 * S, "NEW 3"}, {3 * S, "NEW 4"}});
+    std::vector<uint8_t> owner = record(1);
+    memo_store_chain(&data, reinterpret_cast<char*>(owner.data()) + 4, old_text.c_str(), T, 1, owner.data());
+    ASSERT_EQ(read_back(memo_field_value(reinterpret_cast<char*>(record(1).data()) + 4)), old_text);
+    rec_close_file(&data);
+    const std::string path = root + "/MEMO.DAT";
+    std::string saved;
+    {
+        std::ifstream in(path, std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool finished = false;
+    for (uint32_t kill_at = 1; !finished && kill_at < 40; ++kill_at) {
+        SCOPED_TRACE(kill_at);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << saved;
+        pid_t pid = fork_station([&] {
+            eng_shared_mode = 1;
+            rec_file_block mine{};
+            rec_open_file(&mine, "D:\\MEMO.DAT", L);
+            if (!eng_ok) return 10;
+            std::vector<uint8_t> buffer = std::vector<uint8_t>(static_cast<size_t>(L));
+            rec_get(&mine, 1, buffer.data());
+            dos_fault_plan plan;
+            plan.kill_after_write = kill_at;
+            dos_fault_set(&plan);
+            memo_store_chain(&mine, reinterpret_cast<char*>(buffer.data()) + 4, new_text.c_str(), T, 1,
+                             buffer.data());
+            dos_fault_set(nullptr);
+            rec_close_file(&mine);
+            return 0;
+        });
+        const int code = wait_station(pid);
+        finished = code == 0;
+        EXPECT_TRUE(code == 0 || code == 128 + SIGKILL) << code;
+        rec_open_file(&data, "D:\\MEMO.DAT", L);
+        ASSERT_TRUE(eng_ok);
+        const std::string now = read_back(memo_field_value(reinterpret_cast<char*>(record(1).data()) + 4));
+        EXPECT_TRUE(now == old_text || now == new_text) << now.substr(0, 80);
+        if (finished) {
+            EXPECT_EQ(now, new_text);
+        }
+        rec_close_file(&data);
+    }
+    EXPECT_TRUE(finished);
+    rec_open_file(&data, "D:\\MEMO.DAT", L);
 }
 
 TEST_F(MemoChain, ReadStopsAtTheLimitAndFillsTheRestWithBlanks) {

@@ -27,21 +27,15 @@ class MemoTest : public EditScreen {
 protected:
     void SetUp() override {
         EditScreen::SetUp();
-        char tmpl[] = "/tmp/qk-memo-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
-        dos_path_reset(("C=/;D=" + root).c_str());
-        ASSERT_EQ(dos_select_drive(3), 0);
-        ASSERT_EQ(dos_change_dir("D:\\"), 0);
+        ASSERT_TRUE(drive.enter());
+        root = drive.path();
         eng_init();
         engine_reset::reset_engine(false);
     }
     void TearDown() override {
         EditScreen::TearDown();
         if (data.handle > 0) rec_close_file(&data);
-        dos_path_reset(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        drive.leave();
     }
 
     // A data file of record length L with some live records of its own.
@@ -115,6 +109,7 @@ public:
         return all;
     }
 
+    test_support::scratch_drive drive{"qk-memo"};
     std::string root;
     rec_file_block data{};
 };

@@ -1,7 +1,7 @@
 // QK_PASW's data files as the build leaves them: the menu loads with an
-// item for each command at the levels the program needs, and the manual
-// built from its chapters (under a title line) loads and speaks of every
-// command and message.
+// item for each command at the levels the program needs, and the utility
+// programs' manual, with QK_PASW's chapters appended, loads and speaks of
+// every command and message.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -72,7 +72,7 @@ TEST_F(OperatorsMenu, HasACommandForEachCodeAndLevelNineButForThePassword) {
 }
 
 TEST(OperatorsData, TheManualsChaptersLoadAndNameEveryCommandAndMessage) {
-    const std::string bytes = read_file(std::string(QK_PASW_DATA) + "/QKMANUAL.MAN");
+    const std::string bytes = read_file(std::string(QK_UTILITY_DATA) + "/QKMANUAL.MAN");
     man_file manual;
     std::string why;
     ASSERT_TRUE(man_parse(std::vector<uint8_t>(bytes.begin(), bytes.end()), &manual, &why)) << why;

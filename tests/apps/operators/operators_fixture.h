@@ -93,7 +93,7 @@ protected:
         std::vector<std::string> env = {"QK_KEYS=" + dir + "/keys", "QK_SCREEN=" + dir,
                                         "QK_TONES=" + dir + "/tones", "PATH=/usr/bin:/bin", "HOME=" + dir_,
                                         "QKPATH=" + dos_form(menu_dir_.empty() ? QK_PASW_DATA : menu_dir_) + ";" +
-                                            dos_form(QK_PASW_DATA)};
+                                            dos_form(QK_PASW_DATA) + ";" + dos_form(QK_UTILITY_DATA)};
         if (options.virtual_clock) env.push_back("QK_NOW=2026-12-31 10:00:00");
         spawn_request request;
         request.words = {QK_LAUNCH_PROGRAM, "-o", options.operator_name, "-l", std::to_string(options.level),

@@ -15,7 +15,7 @@
 #include "apps/recovery/common/recovery_screens.h"
 #include "apps/recovery/common/set_run.h"
 #include "engine/file_check.h"
-#include "tests/apps/reports/report_fixture.h"
+#include "tests/apps/recovery/practice_fixture.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ bool abort_check(fix_file_run& run, int32_t record, int32_t) { return run.pass =
 
 }  // namespace
 
-class RecoveryTest : public ReportTest {
+class RecoveryTest : public PracticeTest {
 protected:
     void SetUp() override {
-        ReportTest::SetUp();
+        PracticeTest::SetUp();
         scripted_choices.clear();
         shown_keys.clear();
         abort_at = 0;
@@ -51,54 +51,40 @@ protected:
     }
     // Every file of the set empty, and open.
     void fresh_set() {
-        rpt_close_files();
+        close_set();
         std::filesystem::remove_all(root + "/DATA");
         std::filesystem::create_directory(root + "/DATA");
         make_set();
-        rpt_open_files();
-        ASSERT_TRUE(rpt_all_open);
+        
     }
     void TearDown() override {
         fix_run_hooks = {};
-        ReportTest::TearDown();
+        PracticeTest::TearDown();
     }
 
     // A patient record with PATK1, DOC_NAME and an optional memo.
-    static int32_t patient(const std::string& patk1, const std::string& doctor, const std::string& notes = "") {
+    int32_t patient(const std::string& patk1, const std::string& doctor, const std::string& notes = "") {
         rpt_clear_record(RPT_PATIENT);
-        std::memset(rpt_files[RPT_PATIENT].record, 0, 4);
+        std::memset(rpt_records[RPT_PATIENT], 0, 4);
         set_field(RPT_PATIENT, "PATK1", patk1);
         set_field(RPT_PATIENT, "DOC_NAME", doctor);
         set_field(RPT_PATIENT, "FIRST_NAME", "ANN");
         set_field(RPT_PATIENT, "DR_SERVICE_DATE", "01/02/1990");
         if (!notes.empty()) {
-            memo_store_chain(rpt_files[RPT_PATIENT].data.get(), rpt_field_value(RPT_PATIENT, "NOTES"), notes.c_str(),
+            memo_store_chain(data(RPT_PATIENT), rpt_field_value(RPT_PATIENT, "NOTES"), notes.c_str(),
                              static_cast<int>(notes.size()));
         }
         int32_t record = 0;
-        rec_add(rpt_files[RPT_PATIENT].data.get(), &record, rpt_files[RPT_PATIENT].record);
+        rec_add(data(RPT_PATIENT), &record, rpt_records[RPT_PATIENT]);
         EXPECT_EQ(eng_ok, 1);
         return record;
     }
-    static void erase(int file, int32_t record) {
-        rec_delete(rpt_files[file].data.get(), record);
+    void erase(int file, int32_t record) {
+        rec_delete(data(file), record);
         EXPECT_EQ(eng_ok, 1);
     }
 
-    static chk_report check_patients() {
-        std::vector<chk_index_def> index_defs;
-        for (int i = 1; i <= 4; ++i) {
-            const rpt_index_def& index_def = rpt_indexes[RPT_PATIENT][i];
-            index_defs.push_back({std::string("D:\\DATA\\") + rpt_file_names[RPT_PATIENT][i], index_def.key_length,
-                             index_def.duplicates != 0, rpt_field_offset(RPT_PATIENT, index_def.key_fields[0])});
-        }
-        return chk_check_files("D:\\DATA\\PATIEN1.DAT", RPT_PATIENT_LENGTH, index_defs);
-    }
-    static std::string problems(const chk_report& report) {
-        std::string out;
-        for (const chk_problem& p : report.problems) out += std::string(chk_kind_name(p.kind)) + ": " + p.text + "\n";
-        return out;
-    }
+    static chk_report check_patients() { return check_file(RPT_PATIENT); }
 
     // PATK1 and the memo text of every live record of PATIEN1, in file order.
     static std::vector<std::string> live_patients() {
@@ -108,8 +94,8 @@ protected:
         EXPECT_EQ(eng_ok, 1);
         const int32_t n = rec_file_length(&block);
         for (int32_t r = 1; r < n; ++r) {
-            rec_get(&block, r, rpt_files[RPT_PATIENT].record);
-            const uint8_t* rec = rpt_files[RPT_PATIENT].record;
+            rec_get(&block, r, rpt_records[RPT_PATIENT]);
+            const uint8_t* rec = rpt_records[RPT_PATIENT];
             if (rec[0] != 0 || rec[1] != 0 || rec[2] != 0 || rec[3] != 0) continue;
             std::string line = field(RPT_PATIENT, "PATK1");
             const int32_t first = memo_field_value(rpt_field_value(RPT_PATIENT, "NOTES"));
@@ -125,18 +111,9 @@ protected:
         return out;
     }
 
-    std::vector<std::string> temporaries() const {
-        std::vector<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(root + "/DATA")) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("QKFIX.", 0) == 0) out.push_back(name);
-        }
-        return out;
-    }
-
     // The set's files closed, the first file of the patient set repaired.
-    static fix_outcome repair(bool purge, int file = 1) {
-        rpt_close_files();
+    fix_outcome repair(bool purge, int file = 1) {
+        close_set();
         return fix_repair_file(fix_patient_set, file, "D:\\DATA", purge);
     }
 };
@@ -202,12 +179,31 @@ TEST_F(RecoveryTest, PurgeKeepsLiveRecordsAndTheirMemosInOrder) {
     EXPECT_TRUE(temporaries().empty());
 }
 
+TEST_F(RecoveryTest, ABrokenMemoChainIsKeptAsFarAsItReadsAndItsRecordNamed) {
+    const int32_t smith = patient("SMITH", "DR A", std::string(355, 'a') + std::string(355, 'b') + "ccc");
+    const int32_t jones = patient("JONES", "DR B", "a whole note");
+    rec_get(data(RPT_PATIENT), smith, rpt_records[RPT_PATIENT]);
+    const int32_t first = memo_field_value(rpt_field_value(RPT_PATIENT, "NOTES"));
+    close_set();
+    // The first block's next names a live record instead of the second block.
+    std::vector<uint8_t> file = bytes("DATA/PATIEN1.DAT");
+    const size_t next_at = size_t(first + 1) * RPT_PATIENT_LENGTH - 4;
+    for (int k = 0; k < 4; ++k) file[next_at + size_t(k)] = uint8_t(uint32_t(jones) >> (8 * k));
+    write_bytes("DATA/PATIEN1.DAT", file);
+
+    ASSERT_EQ(repair(true), fix_outcome::repaired);
+    EXPECT_EQ(fix_last_cut_notes, std::vector<std::string>{"SMITH"});
+    EXPECT_EQ(live_patients(), (std::vector<std::string>{"SMITH|" + std::string(355, 'a'), "JONES|a whole note"}));
+    const chk_report report = check_patients();
+    EXPECT_TRUE(report.sound()) << problems(report);
+}
+
 TEST_F(RecoveryTest, WithoutPurgeTheDataFileStaysAndOnlyLiveRecordsGetKeys) {
     patient("SMITH", "DR A", "a note");
     const int32_t gone = patient("JONES", "DR B");
     patient("SMITH", "DR C");  // refused by the unique first index
     erase(RPT_PATIENT, gone);
-    rpt_close_files();
+    close_set();
     const std::vector<uint8_t> before = bytes("DATA/PATIEN1.DAT");
     ASSERT_EQ(fix_repair_file(fix_patient_set, 1, "D:\\DATA", false), fix_outcome::repaired);
 
@@ -240,8 +236,9 @@ TEST_F(RecoveryTest, DuplicateChoicesDecideWhichRecordsSurvive) {
         int missing_keys;
     } cases[] = {
         {FIX_CHOICE_NEITHER, {"ADAMS"}, 1, 2, 0},
-        // Records added after a removal take the freed places.
-        {FIX_CHOICE_NEW, {"ADAMS", "SMITH|new memo"}, 2, 1, 0},
+        // Every record is copied before the keys go in: a removed record's
+        // place stays free.
+        {FIX_CHOICE_NEW, {"SMITH|new memo", "ADAMS"}, 2, 1, 0},
         {FIX_CHOICE_EXISTING, {"SMITH|old memo", "ADAMS"}, 2, 1, 0},
         {FIX_CHOICE_BOTH, {"SMITH|old memo", "SMITH|new memo", "ADAMS"}, 3, 0, 1},
     };
@@ -270,7 +267,7 @@ TEST_F(RecoveryTest, DuplicateChoicesDecideWhichRecordsSurvive) {
 TEST_F(RecoveryTest, AbortLeavesTheOldFilesAsTheyWere) {
     patient("SMITH", "DR A", "a note");
     patient("JONES", "DR B");
-    rpt_close_files();
+    close_set();
     const std::vector<uint8_t> data = bytes("DATA/PATIEN1.DAT");
     const std::vector<uint8_t> index = bytes("DATA/PATIEN1.K1");
     abort_at = 2;
@@ -286,7 +283,7 @@ TEST_F(RecoveryTest, AbortLeavesTheOldFilesAsTheyWere) {
 
 TEST_F(RecoveryTest, AFailedOpeningTouchesNothing) {
     patient("SMITH", "DR A");
-    rpt_close_files();
+    close_set();
     const std::vector<uint8_t> data = bytes("DATA/PATIEN1.DAT");
     struct blocked {
         const char* in_the_way;  // a directory where a temporary file must go
@@ -318,12 +315,12 @@ TEST_F(RecoveryTest, TheSingleFileProgramsRepairTheirOwnFile) {
         fresh_set();
         for (const char* name : {"KIM", "KIM", "LEE"}) {
             rpt_clear_record(rf);
-            std::memset(rpt_files[rf].record, 0, 4);
+            std::memset(rpt_records[rf], 0, 4);
             set_field(rf, rpt_indexes[rf][1].key_fields[0], name);
             int32_t record = 0;
-            rec_add(rpt_files[rf].data.get(), &record, rpt_files[rf].record);
+            rec_add(data(rf), &record, rpt_records[rf]);
         }
-        rpt_close_files();
+        close_set();
         scripted_choices = {FIX_CHOICE_EXISTING};
         ASSERT_EQ(fix_repair_file(*set, 1, "D:\\DATA", true), fix_outcome::repaired);
         EXPECT_EQ(fix_last_counts.copied, 2);
@@ -458,13 +455,20 @@ protected:
         RecoveryDialogTest::SetUp();
         fix_install_screens();
         current = this;
+        saved_poll = kbd_poll_hook;
         // A box that waits without reading a key shows at the polls.
         kbd_poll_hook = [] () -> int {
             if (test_keys::queue().empty() && win_top != nullptr) current->note_screen();
             return test_keys::queue().empty() ? 0 : 1;
         };
     }
+    void TearDown() override {
+        kbd_poll_hook = saved_poll;
+        current = nullptr;
+        RecoveryDialogTest::TearDown();
+    }
     static inline RecoveryScreensTest* current = nullptr;
+    decltype(kbd_poll_hook) saved_poll = nullptr;
 };
 
 TEST_F(RecoveryScreensTest, ADuplicateIsShownWithItsIndexAndKey) {
@@ -499,7 +503,7 @@ TEST_F(RecoveryScreensTest, AKeyDuringAPassOffersToAbort) {
         SCOPED_TRACE(int(c.outcome));
         fresh_set();
         patient("SMITH", "DR A");
-        rpt_close_files();
+        close_set();
         const std::vector<uint8_t> data = bytes("DATA/PATIEN1.DAT");
         test_keys::queue().assign(c.keys.begin(), c.keys.end());
         EXPECT_EQ(fix_repair_file(fix_patient_set, 1, "D:\\DATA", true), c.outcome);
@@ -530,14 +534,22 @@ protected:
         win_read_cells(1, row, 78, characters.data(), attributes.data(), window);
         return characters.substr(0, characters.find_last_not_of(' ') + 1);
     }
-    static int32_t payment(const std::string& patk1, const std::string& date) {
+    int32_t payment(const std::string& patk1, const std::string& date) {
         rpt_clear_record(RPT_PAYMENT);
-        std::memset(rpt_files[RPT_PAYMENT].record, 0, 4);
+        std::memset(rpt_records[RPT_PAYMENT], 0, 4);
         set_field(RPT_PAYMENT, "PATK1", patk1);
         set_field(RPT_PAYMENT, "PAYMENT_DATE", date);
         int32_t record = 0;
-        rec_add(rpt_files[RPT_PAYMENT].data.get(), &record, rpt_files[RPT_PAYMENT].record);
+        rec_add(data(RPT_PAYMENT), &record, rpt_records[RPT_PAYMENT]);
         return record;
+    }
+    // The chosen files taken and run; open_failed when none could be had.
+    fix_set_outcome run_set() {
+        fix_set_hold hold;
+        if (fix_open_files(fix_patient_set, choice, "D:\\DATA", hold) != fix_open_result::opened) {
+            return fix_set_outcome::open_failed;
+        }
+        return fix_run_set(fix_patient_set, choice, "D:\\DATA", window, hold);
     }
     win_record* window = nullptr;
     fix_choice choice;
@@ -552,8 +564,8 @@ TEST_F(SetRunTest, EachChosenFileGetsItsRowAndSummary) {
     erase(RPT_PATIENT, gone);
     payment("SMITH", "01/01/2026");
     payment("SMITH", "02/01/2026");
-    rpt_close_files();
-    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::completed);
+    close_set();
+    EXPECT_EQ(run_set(), fix_set_outcome::completed);
     EXPECT_EQ(window_row(1), FIX_TEXT_HEADING);
     // Four records read, one a memo block: two copied, one purged; the
     // last pass read the purged copy, two records and the memo block.
@@ -564,24 +576,26 @@ TEST_F(SetRunTest, EachChosenFileGetsItsRowAndSummary) {
 }
 
 TEST_F(SetRunTest, FilesThatDoNotOpenAreLeftOutAndNoneLeftFails) {
-    rpt_close_files();
+    close_set();
     std::filesystem::remove(root + "/DATA/PATIEN2.DAT");
-    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::completed);
+    EXPECT_EQ(run_set(), fix_set_outcome::completed);
     EXPECT_EQ(choice.selected[2], 0);
     EXPECT_EQ(window_row(2).substr(0, 11), "PATIEN1.DAT");
-    EXPECT_EQ(window_row(3), "");
+    // The file left out is named at the end with the reason.
+    EXPECT_EQ(window_row(3), "PATIEN2.DAT            Not Processed - Cannot Open, DOS Error 2");
+    ASSERT_EQ(fix_not_processed.size(), 1u);
     choice.selected[1] = 0;
-    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::open_failed);
+    EXPECT_EQ(run_set(), fix_set_outcome::open_failed);
 }
 
 TEST_F(SetRunTest, AnAbortKeepsTheFilesAlreadyDone) {
     patient("SMITH", "DR A");
     erase(RPT_PATIENT, patient("JONES", "DR A"));
     payment("SMITH", "01/01/2026");
-    rpt_close_files();
+    close_set();
     const std::vector<uint8_t> payments = bytes("DATA/PATIEN2.DAT");
     fix_run_hooks.abort_requested = abort_second_file;
-    EXPECT_EQ(fix_run_set(fix_patient_set, choice, "D:\\DATA", window), fix_set_outcome::aborted);
+    EXPECT_EQ(run_set(), fix_set_outcome::aborted);
     EXPECT_EQ(live_patients(), std::vector<std::string>{"SMITH"});
     EXPECT_EQ(check_patients().free, 0);
     EXPECT_EQ(bytes("DATA/PATIEN2.DAT"), payments);

@@ -167,9 +167,9 @@ TEST_F(ReportTest, OpensTheWholeSetAndMakesTheSortIndex) {
     }
     ASSERT_NE(rpt_level_index(1), nullptr);
     EXPECT_EQ(rpt_level_index(1)->key_length, 10);
-    EXPECT_TRUE(std::filesystem::exists(root + "/TEMP1.IDX"));
+    EXPECT_NE(sort_file_in(root), "");
     rpt_close_files();
-    EXPECT_FALSE(std::filesystem::exists(root + "/TEMP1.IDX"));
+    EXPECT_EQ(private_dirs(root).size(), 0u);
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) EXPECT_EQ(rpt_files[f].data, nullptr);
 }
 
@@ -203,7 +203,7 @@ TEST_F(ReportTest, AMissingFileStopsTheOpeningAndClosesWhatWasOpen) {
             EXPECT_EQ(rpt_files[f].data, nullptr);
             for (int i = 1; i <= RPT_INDEX_COUNT; ++i) EXPECT_EQ(rpt_index_block(f, i), nullptr);
         }
-        EXPECT_FALSE(std::filesystem::exists(root + "/TEMP1.IDX"));
+        EXPECT_EQ(private_dirs(root).size(), 0u);
         // Nothing was made in place of the missing file.
         EXPECT_FALSE(std::filesystem::exists(root + "/DATA/" + missing));
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -153,6 +154,26 @@ protected:
         return out;
     }
 
+    // The run's private directories ("QKnnnnnn.TMP") in a directory.
+    static std::vector<std::string> private_dirs(const std::string& dir) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory() && name.size() == 12 && name.rfind("QK", 0) == 0 &&
+                name.substr(8) == ".TMP") {
+                found.push_back(entry.path().string());
+            }
+        }
+        return found;
+    }
+    // The Linux path of the one run's TEMP1.IDX in dir, empty when there is
+    // not exactly one.
+    static std::string sort_file_in(const std::string& dir) {
+        const std::vector<std::string> dirs = private_dirs(dir);
+        if (dirs.size() != 1 || !std::filesystem::exists(dirs[0] + "/TEMP1.IDX")) return "";
+        return dirs[0] + "/TEMP1.IDX";
+    }
+
     // The checker's report on TEMP1.IDX against PATIEN1.DAT. The sort
     // index stays open as made (only this station uses it), so it is
     // closed for the check and opened again after it.
@@ -163,8 +184,8 @@ protected:
         idx_close(sort);
         const int offset = rpt_field_offset(RPT_PATIENT, rpt_program.sort_field);
         chk_report report = chk_check_files("D:\\DATA\\PATIEN1.DAT", RPT_PATIENT_LENGTH,
-                                            {{"D:\\TEMP1.IDX", rpt_program.sort_key_length, true, offset}});
-        idx_open(sort, RPT_SORT_FILE_NAME, rpt_program.sort_key_length, 1);
+                                            {{std::string("D:\\") + rpt_sort_index_path(), rpt_program.sort_key_length, true, offset}});
+        idx_open(sort, rpt_sort_index_path(), rpt_program.sort_key_length, 1);
         EXPECT_EQ(eng_ok, 1);
         return report;
     }

@@ -42,6 +42,11 @@ TEST_F(RunControl, OptionsDialog) {
          "<Enter><Enter>LPT1<Enter><Esc>", KEY_ESC, "LPT1", 66, "Esc - Abort, F10 - Accept, F1 - Help"},
         {"an unlisted device opens the choose box", &statement_like, "XYZ <Enter><Down><Down><Enter><F10>",
          KEY_F10, "LPT2", 66, "Printer parallel2"},
+        // F10 takes only fields that pass their check, those left with Up too.
+        {"a page length left with Up is checked at F10", &overdue_like,
+         "<Enter>LPT1<Enter>  0<Up><F10> 24<F10>", KEY_F10, "LPT1", 24, RPT_TEXT_LENGTH_RANGE},
+        {"a device left with Up is checked at F10", &overdue_like,
+         "<Enter>XYZ <Up><F10><Down><Down><Enter><F10>", KEY_F10, "LPT2", 66, "Printer parallel2"},
     };
     for (const dialog_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +130,22 @@ TEST_F(RunControl, DeviceQuestion) {
             EXPECT_TRUE(seen.empty());
         }
     }
+}
+
+// Each printer is asked about on its own port.
+TEST_F(RunControl, LptTwoIsAskedAboutItsOwnPort) {
+    std::snprintf(rpt_device, sizeof rpt_device, "LPT2");
+    setenv("QK_LPT1_STATUS", "ready", 1);
+    setenv("QK_LPT2_STATUS", "offline", 1);
+    keys("<BkSp>A<Enter>");
+    EXPECT_FALSE(rpt_device_ready());
+    EXPECT_TRUE(was_shown(RPT_TEXT_PRINTER_OFFLINE));
+    EXPECT_FALSE(was_shown(RPT_TEXT_PRINTER_READY));
+    setenv("QK_LPT2_STATUS", "ready", 1);
+    keys("<Enter>");
+    EXPECT_TRUE(rpt_device_ready());
+    EXPECT_TRUE(was_shown(RPT_TEXT_PRINTER_READY));
+    unsetenv("QK_LPT2_STATUS");
 }
 
 TEST_F(RunControl, RetryAsksAgainWithTheStatusReadEachTime) {

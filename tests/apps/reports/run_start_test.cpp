@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,8 +14,10 @@
 #include "base/shared_block.h"
 #include "forms/startup.h"
 #include "platform/dos_path.h"
+#include "tests/engine/station.h"
 #include "tests/apps/reports/report_fixture.h"
 #include "tests/apps/reports/run_fixture.h"
+#include "tests/support/scratch_drive.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ namespace {
 struct set_maker : ReportTest {
     using ReportTest::add;
     using ReportTest::make_set;
+    using ReportTest::private_dirs;
+    using ReportTest::sort_file_in;
 };
 
 const rpt_report_settings test_report = {
@@ -61,9 +66,11 @@ protected:
         rpt_closing_codes_hook = nullptr;
         rpt_abort_hook = nullptr;
         win_close_all();
-        RunControl::TearDown();
+        cwd.back();  // out of the directory before it goes
         dos_path_reset(nullptr);
+        RunControl::TearDown();
     }
+    test_support::working_directory cwd;
 
     // TESTRPT.QSW in the current directory: window 1, the options window.
     void write_screen_file() {
@@ -211,16 +218,105 @@ TEST_F(RunStart, AKeyWhileTheSortIndexIsBuiltEndsTheRun) {
     rpt_run_report_hook = [] { ran = true; };
     keys("<F10>");
     ASSERT_TRUE(rpt_init());
-    ASSERT_TRUE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    ASSERT_NE(set_maker::sort_file_in(dir), "");
     set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
     set_maker::add(RPT_PATIENT, {{"PATK1", "A2"}, {"DR_SERVICE_DATE", "01032026"}});
     keys("x");
     EXPECT_EQ(exit_code_of([] { rpt_run(); }), 0);
     EXPECT_FALSE(ran);
     EXPECT_TRUE(pending().empty());
-    EXPECT_FALSE(std::filesystem::exists(dir + "/TEMP1.IDX"));
+    EXPECT_EQ(set_maker::private_dirs(dir).size(), 0u);
     EXPECT_EQ(rpt_files[RPT_PATIENT].data, nullptr);
     rpt_use_program(*rpt_find_program("STATMENT"));
+}
+
+// A report opens its files shared: another station opens them, locks a
+// record and adds one while the report runs.
+TEST_F(RunStart, OtherStationsWorkOnTheFilesWhileAReportRuns) {
+    set_maker::make_set();
+    write_screen_file();
+    static int other;
+    static bool fatal_hook_set;
+    other = -1;
+    rpt_run_report_hook = [] {
+        fatal_hook_set = eng_fatal_hook != nullptr;
+        pid_t pid = fork_station([] {
+            eng_shared_mode = 1;
+            rec_file_block data{};
+            rec_open_file(&data, "D:\\DATA\\PATIEN1.DAT", RPT_PATIENT_LENGTH);
+            if (!eng_ok) return 1;
+            std::vector<uint8_t> record(RPT_PATIENT_LENGTH, ' ');
+            std::memset(record.data(), 0, 4);
+            int32_t number = 0;
+            rec_add(&data, &number, record.data());
+            if (!eng_ok || eng_error_latched != 0) return 2;
+            if (rec_lock_region(&data, number, 0) != 0) return 3;
+            rec_lock_region(&data, number, 1);
+            rec_close_file(&data);
+            return 0;
+        });
+        other = wait_station(pid);
+        keys("x");
+    };
+    keys("     30<Enter>LPT1<Enter> 60<F10><Enter>");
+    EXPECT_EQ(rpt_main(), 0);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(fatal_hook_set);
+    EXPECT_EQ(eng_fatal_hook, nullptr);  // given back at the end
+}
+
+// A report only reads: not one byte of the set is written, STATUS records
+// included, and no file's time changes.
+TEST_F(RunStart, AReportWritesNothingToTheFilesItReads) {
+    set_maker::make_set();
+    write_screen_file();
+    rpt_open_files();
+    ASSERT_TRUE(rpt_all_open);
+    set_maker::add(RPT_PATIENT, {{"PATK1", "A1"}, {"DR_SERVICE_DATE", "01022026"}});
+    set_maker::add(RPT_PAYMENT, {{"PATK1", "A1"}, {"PAYMENT_DATE", "01032026"}});
+    rpt_close_files();
+    // The data and index files; the engine's journals beside them are the
+    // engine's own (every station in shared mode keeps one).
+    auto snapshot = [&] {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/DATA")) {
+            if (entry.path().extension() == ".JNL") continue;
+            files[entry.path().filename().string()] = {file(entry.path().string()), entry.last_write_time()};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    rpt_run_report_hook = [] {
+        rpt_level_first(1);
+        while (rpt_levels[1].present) rpt_level_next(1);
+        keys("x");
+    };
+    keys("     30<Enter>LPT1<Enter> 60<F10><Enter>");
+    EXPECT_EQ(rpt_main(), 0);
+    EXPECT_TRUE(before == snapshot());
+}
+
+// The fatal report closes the files and takes the sort index's directory
+// with it.
+TEST_F(RunStart, AFatalReportLeavesNoSortIndexBehind) {
+    set_maker::make_set();
+    write_screen_file();
+    pid_t pid = fork_station([&] {
+        rpt_use_program(*rpt_find_program("OVERPAID"));
+        keys("<F10>");
+        if (!rpt_init()) return 10;
+        if (set_maker::private_dirs(dir).size() != 1) return 11;
+        // Whatever the fatal report asks is answered at once.
+        kbd_read_hook = [] () -> uint8_t { return 'A'; };
+        // The data file's handle goes behind the engine's back: the next
+        // read fails, which only the fatal report can answer.
+        dos_close(rpt_files[RPT_PATIENT].data->handle);
+        std::vector<uint8_t> record(RPT_PATIENT_LENGTH);
+        rec_get(rpt_files[RPT_PATIENT].data.get(), 1, record.data());
+        return 12;
+    });
+    EXPECT_EQ(wait_station(pid), 1);
+    EXPECT_EQ(set_maker::private_dirs(dir).size(), 0u);
 }
 
 }  // namespace

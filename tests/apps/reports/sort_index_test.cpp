@@ -66,24 +66,25 @@ TEST_F(SortIndexTest, EmptyPatientFileGivesAnEmptySortIndex) {
         EXPECT_EQ(level_one_order(), std::vector<std::string>{});
         EXPECT_EQ(check_sort_index(), "");
         rpt_close_files();
-        EXPECT_FALSE(std::filesystem::exists(root + "/TEMP1.IDX"));
+        EXPECT_EQ(private_dirs(root).size(), 0u);
     }
 }
 
-TEST_F(SortIndexTest, AnEarlierRunsSortIndexIsMadeAnew) {
+TEST_F(SortIndexTest, AnEarlierRunsSortIndexIsNeverThisRunsOwn) {
+    // A TEMP1.IDX that another run left in the current directory.
+    write_bytes("TEMP1.IDX", {1, 2, 3});
     open("OVERPAID");
     service("ANNA", "01012026", "30");
     rpt_build_sort_index();
-    // Cut off before its end: the files stay as they are.
-    rpt_files[RPT_PATIENT].sort_open = false;
-    idx_close(rpt_files[RPT_PATIENT].sort.get());
-    rpt_files[RPT_PATIENT].sort.reset();
+    EXPECT_EQ(level_one_order(), std::vector<std::string>{"ANNA"});
     rpt_close_files();
-    ASSERT_TRUE(std::filesystem::exists(root + "/TEMP1.IDX"));
+    EXPECT_EQ(private_dirs(root).size(), 0u);
     open("OVERPAID");
     EXPECT_EQ(level_one_order(), std::vector<std::string>{});
     rpt_build_sort_index();
     EXPECT_EQ(level_one_order(), std::vector<std::string>{"ANNA"});
+    rpt_close_files();
+    EXPECT_EQ(bytes("TEMP1.IDX"), (std::vector<uint8_t>{1, 2, 3}));
 }
 
 TEST_F(SortIndexTest, RecordLockedByAnotherStationGetsNoKey) {

@@ -1,6 +1,6 @@
 // Report stations as real processes on one data directory: a service that
 // another station holds locked gets no sort key, and two stations sort at
-// once, each into the TEMP1.IDX of its own current directory.
+// once from one directory, each into a TEMP1.IDX of its own.
 #include <unistd.h>
 
 #include "engine/locks.h"
@@ -65,10 +65,11 @@ TEST_F(ReportStations, AServiceLockedByAnotherStationGetsNoSortKey) {
     EXPECT_EQ(report.problems.size(), 1u);
 }
 
-TEST_F(ReportStations, TwoStationsSortAtOnceEachInItsOwnDirectory) {
-    std::filesystem::create_directory(root + "/ST2");
+// Both stations run from the same directory: each sorts into a directory
+// of its own there, neither meets the other's TEMP1.IDX, and both leave
+// nothing behind.
+TEST_F(ReportStations, TwoStationsSortAtOnceFromOneDirectory) {
     pid_t other = fork_station([&] {
-        if (dos_change_dir("D:\\ST2") != 0) return 1;
         use("OVERDUE");
         rpt_open_files();
         if (!rpt_all_open) return 2;
@@ -77,7 +78,6 @@ TEST_F(ReportStations, TwoStationsSortAtOnceEachInItsOwnDirectory) {
         hear(to_child[0]);
         const bool ordered = level_one_order() == std::vector<std::string>{"BERT", "CARL", "ANNA"};
         rpt_close_files();
-        if (std::filesystem::exists(root + "/ST2/TEMP1.IDX")) return 3;
         return ordered ? 0 : 4;
     });
     ASSERT_TRUE(hear(to_parent[0]));
@@ -85,13 +85,13 @@ TEST_F(ReportStations, TwoStationsSortAtOnceEachInItsOwnDirectory) {
     rpt_open_files();
     ASSERT_TRUE(rpt_all_open);
     rpt_build_sort_index();
-    EXPECT_TRUE(std::filesystem::exists(root + "/TEMP1.IDX"));
-    EXPECT_TRUE(std::filesystem::exists(root + "/ST2/TEMP1.IDX"));
+    EXPECT_EQ(private_dirs(root).size(), 2u);
     say(to_child[1]);
     EXPECT_EQ(level_one_order(), (std::vector<std::string>{"BERT", "CARL", "ANNA"}));
     EXPECT_EQ(wait_station(other), 0);
     EXPECT_EQ(check_sort_index(), "");
     rpt_close_files();
+    EXPECT_EQ(private_dirs(root).size(), 0u);
     EXPECT_FALSE(std::filesystem::exists(root + "/TEMP1.IDX"));
 }
 
