@@ -80,7 +80,11 @@ bool sec_find_operator(int16_t handle, const char name[PWD_NAME_LENGTH], const c
         sec_scramble(stored, SEC_UNSCRAMBLE, record.password, static_cast<uint8_t>(pwd_level(record)));
         upper_field(stored, sizeof stored);
         const bool stopped = stop != nullptr && stop();
-        const bool same = std::memcmp(stored, typed, sizeof typed) == 0;
+        // A PASSWORD of blanks was never set: it unscrambles to characters
+        // that could be typed, but the operator may not log on until the
+        // operator-password program has set a password.
+        const bool same = std::memcmp(stored, typed, sizeof typed) == 0 &&
+                          !all_blanks(record.password, SEC_PASSWORD_LENGTH);
         wipe(stored, sizeof stored);
         if (pwd_is_live(record) && same && std::memcmp(record.operator_name, name, PWD_NAME_LENGTH) == 0) {
             std::memcpy(match->operator_name, record.operator_name, sizeof match->operator_name);

@@ -46,7 +46,8 @@ bool sec_is_master(const char name[PWD_NAME_LENGTH], const char password[SEC_PAS
 // Looks through the open operator file (records 1 .. n - 1, n = file
 // length / 24, taken anew after each record) for a live record whose
 // OPERATOR is the name and whose PASSWORD unscrambles at its own level to
-// the password (upper-cased). Stops at the first match, when stop says so,
+// the password (upper-cased). A record whose PASSWORD is blanks (none was
+// ever set) never matches. Stops at the first match, when stop says so,
 // or at the first read that fails or comes back short.
 bool sec_find_operator(int16_t handle, const char name[PWD_NAME_LENGTH], const char password[SEC_PASSWORD_LENGTH],
                        sec_logon_match* match, sec_stop_hook stop);

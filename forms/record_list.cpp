@@ -573,7 +573,9 @@ void brw_init_list() {
 
 int32_t brw_list_records(int16_t file, int16_t index, const char* start_text, idx_file_block* index_block,
                          const uint8_t placement[4]) {
-    brw_init();
+    // A program that started the list itself (brw_init, or another
+    // runtime's start-up through brw_init_list) keeps its hooks.
+    if (!ring) brw_init();
     s = list_state{};
     s.file = file;
     s.index = index;

@@ -77,6 +77,9 @@ extern int32_t* brw_record_numbers;
 // Once per program: starts what the list uses, then brw_init_list.
 void brw_init();
 // Only the list's own start-up: the ring allocated, the three hooks cleared.
+// A runtime that starts the lower modules itself calls this; the list then
+// counts as started, and brw_list_records does not run brw_init (which
+// would clear the hooks set since).
 void brw_init_list();
 
 // Where another runtime's list differs, installed once for the whole

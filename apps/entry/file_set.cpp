@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/entry/common/field_loop.h"
 #include "base/dates.h"
 #include "base/keyboard.h"
 #include "base/paths.h"
@@ -42,8 +43,6 @@ app_change_journal app_journal;
 void (*app_abandon_exit_hook)() = nullptr;
 win_record* (*app_file_window_hook)(int file) = nullptr;
 win_record* (*app_help_window_hook)(int screen_field) = nullptr;
-app_status_place app_clock_place;
-app_status_place app_lock_place;
 
 char* app_first_name() { return reinterpret_cast<char*>(app_record + APP_FIRST_NAME_OFFSET); }
 char* app_birth_date() { return reinterpret_cast<char*>(app_record + APP_BIRTH_DATE_OFFSET); }
@@ -374,80 +373,32 @@ bool app_field_exit_hook(int screen_field) {
     return false;
 }
 
-win_record* open_help_line() {
-    const int width = int(std::strlen(APP_TEXT_HELP_LINE));
-    const uint8_t no_border[WIN_BORDER_CHARS] = {};
-    if (!win_open(0, int16_t(vid_columns - width + 1), int16_t(vid_rows), uint8_t(width), 1,
-                  APP_HELP_LINE_ATTR, APP_HELP_LINE_ATTR, 0, no_border, 255, "")) {
-        return nullptr;
-    }
-    win_record* line = win_top;
-    win_write(APP_TEXT_HELP_LINE, APP_HELP_LINE_ATTR, 1, 1, line);
-    win_set_visible(1, line);
-    return line;
+bool check_field(int screen_field) { return app_check_field(1, screen_field); }
+
+win_record* help_window(int screen_field) {
+    return app_help_window_hook != nullptr ? app_help_window_hook(screen_field) : nullptr;
 }
+
+int shown_row = 1;  // list row of the record the loop edits
+void show_field(int screen_field) { app_show_field(screen_field, shown_row, true); }
 
 }  // namespace
 
 uint8_t app_edit_fields(int first, int row) {
-    win_record* help_line = open_help_line();
-    int field = first <= 0 ? 1 : first;
-    uint8_t last = KEY_ESC;
-    for (;;) {
-        const fld_descriptor& descriptor = app_fields[app_screen_field[field - 1]];
-        const app_field_place& place = app_field_places[field - 1];
-        fld_edit(place.column, place.row + row - 1, descriptor.value, descriptor.type,
-                 descriptor.picture, 0, 0, app_file_window(1));
-        uint8_t key = fld_exit_key;
-        if (app_field_exit_hook(field)) key = KEY_ESC;
-        if (key == KEY_F1) {
-            hlp_edit_menu(app_help_window_hook != nullptr ? app_help_window_hook(field) : nullptr);
-            continue;
-        }
-        if (key != KEY_ESC && key != KEY_UP && !app_check_field(1, field)) continue;
-        if (key != KEY_ESC && key != KEY_UP) win_message_line(nullptr, "");
-        app_show_field(field, row, true);
-        if (key == KEY_ESC || key == KEY_F10) {
-            last = key;
-            break;
-        }
-        if (key == KEY_UP) {
-            if (field > 1) --field;
-        } else if (++field > APP_FIELD_COUNT) {
-            field = 1;
-        }
+    dep_screen_field fields[APP_FIELD_COUNT];
+    for (int n = 1; n <= APP_FIELD_COUNT; ++n) {
+        fields[n - 1] = {&app_fields[app_screen_field[n - 1]], app_field_places[n - 1].column,
+                         app_field_places[n - 1].row};
     }
-    if (help_line != nullptr) win_close(&help_line);
-    return last;
-}
-
-// --- Idle -----------------------------------------------------------------------
-
-namespace {
-
-void show_status_text(const app_status_place& place, const char* text, char* last, size_t size) {
-    if (place.column == 0 || std::strncmp(last, text, size) == 0) return;
-    std::snprintf(last, size, "%s", text);
-    int column = place.column;
-    int row = place.row;
-    uint8_t attribute = VID_BRIGHT_WHITE;
-    if (place.window != nullptr) {
-        column = place.column - place.window->x + 1;
-        row = place.row - place.window->y + 1;
-        attribute = place.window->fill_attr;
-    }
-    win_write(text, attribute, column, row, place.window);
-}
-
-char shown_clock[16];
-char shown_locks[20];
-
-}  // namespace
-
-void app_idle_while_editing() {
-    char text[20];
-    dt_time_text(text, app_clock_place.option);
-    show_status_text(app_clock_place, text, shown_clock, sizeof shown_clock);
-    kbd_lock_indicator(text);
-    show_status_text(app_lock_place, text, shown_locks, sizeof shown_locks);
+    dep_field_loop loop;
+    loop.fields = fields;
+    loop.count = APP_FIELD_COUNT;
+    loop.window = app_file_window(1);
+    loop.row_offset = row - 1;
+    loop.check = check_field;
+    loop.help = help_window;
+    loop.exit_hook = app_field_exit_hook;
+    loop.show = show_field;
+    shown_row = row;
+    return dep_edit_fields(loop, first);
 }

@@ -13,6 +13,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "apps/entry/common/entry_texts.h"
+#include "apps/entry/common/field_loop.h"
+#include "apps/entry/common/idle_display.h"
 #include "engine/data_file.h"
 #include "engine/index_file.h"
 #include "forms/field_table.h"
@@ -61,8 +64,8 @@ const app_file_constants& app_file(int file);
 
 // --- Texts --------------------------------------------------------------------
 
-constexpr char APP_TEXT_WARNING[] = "Warning !!";
-constexpr char APP_TEXT_ERROR[] = "ERROR";
+constexpr const char* APP_TEXT_WARNING = DEP_TEXT_WARNING;
+constexpr const char* APP_TEXT_ERROR = DEP_TEXT_ERROR;
 constexpr char APP_TEXT_RECORD_WAIT[] =
     "Linked Record In Use By Another User... You MUST wait until it is free";
 constexpr char APP_TEXT_STATUS_WAIT[] =
@@ -72,8 +75,7 @@ constexpr char APP_TEXT_INDEX_QUESTION[] =
 constexpr char APP_TEXT_ABANDONED[] =
     "Change Abandoned While Locking Index - Run The Recovery Program For KINREC";
 constexpr char APP_TEXT_NO_FIRST_NAME[] = "Please enter family member's first name.";
-constexpr char APP_TEXT_HELP_LINE[] = "Esc - Abort, F10 - Accept, F1 - Help";
-constexpr uint8_t APP_HELP_LINE_ATTR = 0x4F;
+constexpr const char* APP_TEXT_HELP_LINE = DEP_TEXT_HELP_LINE;
 
 // Exit code after the operator abandoned a change at the index question:
 // the files may hold half a change, and the recovery program must run.
@@ -200,12 +202,7 @@ uint8_t app_edit_fields(int first, int row);
 
 // The idle routine while keys are awaited: clock and lock-key indicator at
 // the places the main program sets (column 0: not shown).
-struct app_status_place {
-    int column = 0;
-    int row = 0;
-    int option = 0;
-    win_record* window = nullptr;  // window the place is relative to; none: the screen
-};
-extern app_status_place app_clock_place;
-extern app_status_place app_lock_place;
-void app_idle_while_editing();
+using app_status_place = dep_status_place;
+inline dep_status_place& app_clock_place = dep_clock_place;
+inline dep_status_place& app_lock_place = dep_lock_place;
+inline void app_idle_while_editing() { dep_idle_while_editing(); }

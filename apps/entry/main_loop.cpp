@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "apps/entry/common/idle_display.h"
+#include "apps/entry/common/menu_steps.h"
+#include "apps/entry/common/quit_question.h"
 #include "apps/entry/file_set.h"
 #include "apps/entry/start_modules.h"
 #include "apps/entry/record_commands.h"
@@ -79,54 +82,20 @@ void idle() {
 
 mnu_menu* main_menu() { return app_menus.menus[MAIN_MENU]; }
 
-bool is_open(const mnu_menu* menu) { return menu != nullptr && menu->window != nullptr; }
 
-void set_current(mnu_menu* menu, mnu_item* item) {
-    menu->current = item;
-    app_menus.current_menu = menu;
-    app_menus.current_item = item;
-}
+void set_current(mnu_menu* menu, mnu_item* item) { dep_set_current(&app_menus, menu, item); }
 
-// Moves the current item on to the next one the operator may use, when
-// there is one.
-void skip_protected() {
-    mnu_item* item = app_menus.current_item;
-    if (item == nullptr || mnu_available(item)) return;
-    for (mnu_item* other = item->next; other != nullptr && other != item; other = other->next) {
-        if (mnu_available(other)) {
-            set_current(app_menus.current_menu, other);
-            return;
-        }
-    }
-}
+void skip_protected() { dep_skip_protected(&app_menus); }
 
-void show_menus(int visible) {
-    for (mnu_menu* menu : app_menus.menus) {
-        if (is_open(menu)) win_set_visible(visible, menu->window);
-    }
-}
+void show_menus(int visible) { dep_show_menus(&app_menus, visible); }
 
 void show_status() {
     mnu_context& ctx = app_menus;
-    if (ctx.date_field.column != 0 && ctx.header != nullptr) {
-        char today[9];
-        char text[32];
-        dt_today(today);
-        if (ctx.date_field.option == 0) {  // 0: the long form, else the short one
-            dt_long_date(text, today);
-        } else {
-            dt_format_date(text, today);
-        }
-        win_write(text, ctx.header->fill_attr, ctx.date_field.column, ctx.date_field.row, ctx.header);
-    }
-    if (ctx.path_field.column != 0 && ctx.footer != nullptr) {
-        char text[100];
-        // The data path ends in a backslash since the files were opened.
-        std::snprintf(text, sizeof text, "%s%s", app_data_path, app_program.name);
-        win_write(text, ctx.footer->fill_attr, ctx.path_field.column, ctx.path_field.row, ctx.footer);
-    }
-    app_clock_place = {ctx.clock_field.column, ctx.clock_field.row, ctx.clock_field.option, ctx.header};
-    app_lock_place = {ctx.lock_field.column, ctx.lock_field.row, ctx.lock_field.option, ctx.footer};
+    char text[100];
+    // The data path ends in a backslash since the files were opened.
+    std::snprintf(text, sizeof text, "%s%s", app_data_path, app_program.name);
+    dep_show_date_and_path(ctx, text);
+    dep_place_clock_and_locks(ctx);
 }
 
 void open_main_menu() {
@@ -148,15 +117,7 @@ void open_submenu(int number) {
     mnu_highlight(&app_menus);
 }
 
-void close_submenu() {
-    mnu_menu* menu = app_menus.current_menu;
-    mnu_menu* parent = app_menus.menus[menu->parent];
-    mnu_close(&app_menus, menu);
-    if (parent == nullptr) return;
-    set_current(parent, parent->current != nullptr ? parent->current : parent->first);
-    parent->last_highlighted = nullptr;
-    mnu_highlight(&app_menus);
-}
+void close_submenu() { dep_close_submenu(&app_menus); }
 
 int item_command(const mnu_item* item) {
     return item->type == 'P' ? std::atoi(item->target.c_str()) : 0;
@@ -172,11 +133,7 @@ void run_gated(int code) {
 
 }  // namespace
 
-bool app_ask_quit() {
-    char answer[4];
-    msg_prompt_value(answer, 'C', APP_TEXT_QUIT, "Y", "U", "", str_check_yes_no, str_no_help);
-    return fld_exit_key != KEY_ESC && answer[0] == 'Y';
-}
+bool app_ask_quit() { return dep_ask_quit(); }
 
 bool app_command_allowed(int code) {
     bool carried = false;
@@ -277,62 +234,8 @@ void app_run_menu_item(mnu_context* ctx, mnu_item* item) {
 }
 
 void app_cycle_layout() {
-    mnu_menu* menu = main_menu();
-    if (menu == nullptr || menu->first == nullptr) return;
-    const bool was_open = is_open(menu);
-    if (was_open) mnu_close(&app_menus, menu);
-    int count = 0;
-    int total = 0;
-    int longest = 0;
-    mnu_item* item = menu->first;
-    do {
-        int length = int(item->text.size());
-        total += length;
-        if (length > longest) longest = length;
-        ++count;
-        item = item->next;
-    } while (item != menu->first);
-    if (!menu->bar) {
-        const bool box_at_column_2 = menu->x == 2;
-        int column = 2;
-        item = menu->first;
-        do {
-            item->column = uint8_t(column);
-            item->row = 1;
-            column += int(item->text.size()) + 2;
-            item = item->next;
-        } while (item != menu->first);
-        menu->width = uint8_t(2 + total + 2 * (count - 1));
-        menu->height = 1;
-        menu->y = int16_t(box_at_column_2 ? 1 : vid_rows);
-        menu->x = 1;
-        menu->bar = 1;
-    } else {
-        const bool bar_on_row_1 = menu->y == 1;
-        int row = 1;
-        item = menu->first;
-        do {
-            item->column = 2;
-            item->row = uint8_t(row++);
-            item = item->next;
-        } while (item != menu->first);
-        menu->width = uint8_t(longest + 2);
-        menu->height = uint8_t(count);
-        if (bar_on_row_1) {
-            menu->y = 2;
-            menu->x = int16_t(vid_columns - menu->width);
-        } else {
-            menu->y = int16_t(vid_rows - menu->height);
-            menu->x = 2;
-        }
-        menu->bar = 0;
-    }
-    menu->last_highlighted = nullptr;
+    if (!dep_cycle_layout(&app_menus, main_menu())) return;
     app_layout_counter = uint8_t((app_layout_counter + 1) % 4);
-    if (was_open) {
-        mnu_open(&app_menus, menu);
-        if (app_menus.current_menu == menu) mnu_highlight(&app_menus);
-    }
 }
 
 void app_main_loop() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "apps/entry/common/entry_texts.h"
+
 #include "base/screen_files.h"
 #include "forms/settings_block.h"
 #include "menus/menu_file.h"
@@ -18,15 +20,15 @@ struct app_program_constants {
 };
 extern const app_program_constants app_program;
 
-constexpr char APP_TEXT_NOT_FROM_MENU[] = "*** You Must enter the system via a menu - Program Aborted ***";
-constexpr char APP_TEXT_INITIALIZING[] = "*** Initializing, Please Wait ... ***";
-constexpr char APP_TEXT_CLOSING[] = "*** Closing Files - Please Wait ***";
-constexpr char APP_TEXT_OPEN_FAILED_TITLE[] = "* ERROR - Cannot Open or Create All Files Needed By The System *";
-constexpr char APP_TEXT_OPEN_FAILED[] = "* Check if Any Files Are Missing and That The Disk Is not Full *";
-constexpr char APP_TEXT_NO_MENU[] = "*** No Files Found ***";
+constexpr const char* APP_TEXT_NOT_FROM_MENU = DEP_TEXT_NOT_FROM_MENU;
+constexpr const char* APP_TEXT_INITIALIZING = DEP_TEXT_INITIALIZING;
+constexpr const char* APP_TEXT_CLOSING = DEP_TEXT_CLOSING;
+constexpr const char* APP_TEXT_OPEN_FAILED_TITLE = DEP_TEXT_OPEN_FAILED_TITLE;
+constexpr const char* APP_TEXT_OPEN_FAILED = DEP_TEXT_OPEN_FAILED;
+constexpr const char* APP_TEXT_NO_MENU = DEP_TEXT_NO_MENU;
 constexpr char APP_TEXT_NO_MEMORY[] = "NOT ENOUGH MEMORY";
-constexpr char APP_TEXT_PROTECTED[] = "All Items Are Protected - You MUST Log On, (Alt-L), OR Quit, (Alt-X)";
-constexpr char APP_TEXT_QUIT[] = "Quit Database (Y/N)?";
+constexpr const char* APP_TEXT_PROTECTED = DEP_TEXT_PROTECTED;
+constexpr const char* APP_TEXT_QUIT = DEP_TEXT_QUIT;
 constexpr uint8_t APP_BANNER_ATTR = 31;
 constexpr int APP_BANNER_ROW = 12;
 

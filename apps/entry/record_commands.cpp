@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/entry/common/index_steps.h"
 #include "apps/entry/file_set.h"
 #include "base/keyboard.h"
 #include "base/sound.h"
@@ -32,10 +33,6 @@ idx_file_block* index1() { return app_state[FILE_1].index[0]; }
 app_file_state& state() { return app_state[FILE_1]; }
 int32_t& current() { return app_current[FILE_1]; }
 int rows() { return app_file(FILE_1).rows_per_page; }
-
-bool begins_with(const char* key, const char* prefix) {
-    return std::strncmp(key, prefix, std::strlen(prefix)) == 0;
-}
 
 void message(const char* title, const char* text, int beep_kind) {
     if (beep_kind >= 0) snd_beep(uint16_t(beep_kind));
@@ -238,22 +235,7 @@ void app_write_current() {
     if (state().present && current() > 0) rec_put(data(), current(), app_record);
 }
 
-bool app_find_record(const char* key, int32_t record) {
-    char found[APP_KEY_BUFFER];
-    std::snprintf(found, sizeof found, "%s", key);
-    int32_t number = 0;
-    idx_search_key(index1(), &number, found);
-    bool hit = false;
-    while (eng_ok && begins_with(found, key)) {
-        if (number == record) {
-            hit = true;
-            break;
-        }
-        idx_next_key(index1(), &number, found);
-    }
-    eng_ok = hit ? 1 : 0;
-    return hit;
-}
+bool app_find_record(const char* key, int32_t record) { return dep_find_record(index1(), key, record); }
 
 bool app_step_index(char direction, int32_t* record) {
     char key[APP_KEY_BUFFER] = {};
@@ -488,36 +470,16 @@ void app_search() {
     } else {
         typed[0] = '\0';
     }
-    char key[APP_KEY_BUFFER];
-    std::snprintf(key, sizeof key, "%s", typed);
     int32_t number = 0;
-    idx_search_key(index1(), &number, key);
-    const bool above_every_key = !eng_ok;
-    bool found = eng_ok && begins_with(key, typed);
-    if (!found) {
+    const dep_prefix_match match = dep_search_prefix(index1(), typed, &number);
+    if (match == dep_prefix_match::none) {
         char text[120];
         std::snprintf(text, sizeof text, "%s%s", APP_TEXT_NOT_FOUND, typed);
         message("", text, 2);
     }
-    if (found && typed[0] != '\0') {
-        int32_t next = 0;
-        char after[APP_KEY_BUFFER] = {};
-        idx_next_key(index1(), &next, after);
-        bool more = eng_ok && begins_with(after, typed);
-        if (eng_ok) {
-            idx_prev_key(index1(), &next, after);
-        } else {
-            app_find_record(key, number);
-        }
-        if (!more) {
-            app_check_position(number);
-            return;
-        }
-    }
-    if (above_every_key) {
-        // Above every key: the list opens at the end.
-        idx_reset_position(index1());
-        idx_prev_key(index1(), &number, key);
+    if (match == dep_prefix_match::one) {
+        app_check_position(number);
+        return;
     }
     const int32_t before = current();
     current() = number;

@@ -9,22 +9,24 @@
 
 #include <cstdint>
 
+#include "apps/entry/common/entry_texts.h"
+
 // Texts of the commands.
 constexpr char APP_TEXT_SOMEONE_ELSE[] = "I'm Afraid Someone Else On The System Just Deleted Your Record";
 constexpr char APP_TEXT_EDIT_IN_USE[] = "Record In Use By Another User - Edit Record Aborted";
 constexpr char APP_TEXT_DELETE_IN_USE[] = "Record In Use By Another User - Delete Record Aborted";
 constexpr char APP_TEXT_STATUS_IN_USE[] = "Unable to Lock Status Record - Delete Record Aborted";
-constexpr char APP_TEXT_KEY_EXISTS[] = "Key Already Exists. Please Re-Edit";
-constexpr char APP_TEXT_MISMATCH[] = "Index File mismatch, Press any Key";
-constexpr char APP_TEXT_BAD_INDEX[] = "Bad Index File, Cannot Delete Record";
-constexpr char APP_TEXT_CONFIRM_DELETE[] = "Confirm Deletion of This Record [Y/Esc]";
-constexpr char APP_TEXT_DELETING[] = "Deletion in progress...";
-constexpr char APP_TEXT_MAXIMUM[] = "Maximum Number of Records Reached, Cannot Add Any More ...";
-constexpr char APP_TEXT_NOT_FOUND[] = " Exact Match Not Found, Press any Key...";
-constexpr char APP_TEXT_ENTER_KEY[] = "Enter Key";
-constexpr char APP_TEXT_SEARCH_PROMPT[] = "\x11\xC4\xD9 for All, or ESC-Abort >";
+constexpr const char* APP_TEXT_KEY_EXISTS = DEP_TEXT_KEY_EXISTS;
+constexpr const char* APP_TEXT_MISMATCH = DEP_TEXT_MISMATCH;
+constexpr const char* APP_TEXT_BAD_INDEX = DEP_TEXT_BAD_INDEX;
+constexpr const char* APP_TEXT_CONFIRM_DELETE = DEP_TEXT_CONFIRM_DELETE;
+constexpr const char* APP_TEXT_DELETING = DEP_TEXT_DELETING;
+constexpr const char* APP_TEXT_MAXIMUM = DEP_TEXT_MAXIMUM;
+constexpr const char* APP_TEXT_NOT_FOUND = DEP_TEXT_NOT_FOUND;
+constexpr const char* APP_TEXT_ENTER_KEY = DEP_TEXT_ENTER_KEY;
+constexpr const char* APP_TEXT_SEARCH_PROMPT = DEP_TEXT_SEARCH_PROMPT;
 constexpr char APP_TEXT_LIST_HEADING[] = "Displayed in Sequence :";
-constexpr double APP_MESSAGE_SECONDS = 4;
+constexpr double APP_MESSAGE_SECONDS = DEP_MESSAGE_SECONDS;
 
 // Program-wide state.
 extern int app_current_file;   // always 1 here

@@ -73,6 +73,26 @@ TEST_F(LogonFile, LiveOperatorLogsOnWithItsLevel) {
     EXPECT_FALSE(logon("CAROL", "ROSE", &match));
 }
 
+// An operator added without a password holds eight blanks, unscrambled;
+// what they unscramble to at the record's level is printable, but no typed
+// password logs the operator on until one has been set.
+TEST_F(LogonFile, OperatorWhosePasswordWasNeverSetNeverMatches) {
+    for (int level : {1, 5, 9}) {
+        SCOPED_TRACE(level);
+        pwd_record unset = pwd_make_record("ANN", "", level);
+        std::memset(unset.password, ' ', SEC_PASSWORD_LENGTH);
+        write({unset, pwd_make_record("BOB", "TULIP", level)});
+        if (handle_ >= 0) dos_close(handle_);
+        handle_ = -1;
+        char typed[SEC_PASSWORD_LENGTH + 1] = {};
+        sec_scramble(typed, SEC_UNSCRAMBLE, unset.password, uint8_t(level));
+        sec_logon_match match{};
+        EXPECT_FALSE(logon("ANN", typed, &match));
+        EXPECT_FALSE(logon("ANN", "", &match));
+        EXPECT_TRUE(logon("BOB", "TULIP", &match)) << "the search goes on past it";
+    }
+}
+
 TEST_F(LogonFile, DeletedOperatorNeverMatches) {
     write({deleted(pwd_make_record("ANN", "ROSE", 3))});
     sec_logon_match match{};

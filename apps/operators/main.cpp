@@ -1,0 +1,3 @@
+#include "apps/operators/operator_main.h"
+
+int main() { return pw_main(); }
