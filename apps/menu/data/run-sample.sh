@@ -40,12 +40,26 @@ if [ ! -e "$data/KINREC1.DAT" ] && [ ! -e "$data/PATIEN1.DAT" ] && [ ! -e "$data
 fi
 cp "$build/apps/menu/data/OFFICE.MEN" "$build/apps/menu/data/OFFICE.MAN" "$data/"
 
+# The built programs and the files they read (screens, menus, manuals)
+# gathered by links into one directory of the build tree, as an installed
+# program directory holds them; the programs and their files are found
+# there along QKPATH.
+suite="$build/suite"
+mkdir -p "$suite"
+for program in apps/entry/kinrec apps/attributes/QKATTR apps/operators/QK_PASW \
+    apps/recovery/patfix/patfix apps/recovery/docfix/docfix apps/recovery/kinfix/kinfix \
+    apps/reports/overpaid/OVERPAID apps/reports/overdue/OVERDUE apps/reports/statment/STATMENT \
+    apps/reports/tarnopel/TARNOPEL apps/reports/duelist/DUELIST apps/reports/deducts/DEDUCTS; do
+    if [ -x "$build/$program" ]; then ln -sf "$build/$program" "$suite/"; fi
+done
+find "$build/apps" -path "$build/apps/reports/testrpt" -prune -o -path '*/CMakeFiles' -prune -o -type f \
+    \( -name '*.QKW' -o -name '*.QKH' -o -name '*.QSW' -o -name '*.QSH' -o -name '*.QMU' -o -name '*.MAN' \
+    -o -name '*.MEN' \) -print | while read -r file; do ln -sf "$file" "$suite/"; done
+
 # The programs see DOS drives: Z: holds ZN (and its settings file ZN.CFG),
-# P: the built programs, K: KINREC's screen, help, menu and manual files,
-# S: the sample data with the site menu. Programs (KINREC, QKATTR, PATFIX,
-# DOCFIX, KINFIX) and their manuals are found along QKPATH.
-QK_DRIVES="C=/;Z=$zn_dir;P=$build/apps;K=$build/apps/entry/data;S=$data"
-QKPATH='P:\ENTRY;P:\ATTRIBUTES;P:\ATTRIBUTES\DATA;P:\RECOVERY\PATFIX;P:\RECOVERY\DOCFIX;P:\RECOVERY\KINFIX;P:\RECOVERY\DATA;K:\'
+# P: the suite's programs and files, S: the sample data with the site menu.
+QK_DRIVES="C=/;Z=$zn_dir;P=$suite;S=$data"
+QKPATH='P:\'
 export QK_DRIVES QKPATH
 
 if [ ! -e "$zn_dir/ZN.CFG" ]; then
