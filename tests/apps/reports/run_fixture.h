@@ -92,6 +92,10 @@ protected:
         rpt_default_options();
     }
     void TearDown() override {
+        // The hooks that look at this fixture's screen go with it.
+        kbd_read_hook = [] () -> uint8_t { return scripted_key(); };
+        kbd_poll_hook = [] () -> int { return pending().empty() ? 0 : 1; };
+        current = nullptr;
         rpt_close_files();
         if (rpt_output_handle > 0) dos_close(rpt_output_handle);
         rpt_output_handle = 0;
