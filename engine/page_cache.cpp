@@ -190,7 +190,9 @@ void changed(idx_file_block* index, int slot) {
 
 }  // namespace
 
-int32_t eng_exclusive_cache_slots = 2048;
+// 8192 slots of about 1.9 KB each: at most some 16 MB, taken only as an
+// exclusive run needs them.
+int32_t eng_exclusive_cache_slots = 8192;
 
 bool idx_cache_holds_pages() { return held != 0; }
 
