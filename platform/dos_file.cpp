@@ -51,6 +51,9 @@ struct open_file {
     // marks in place): no other open file can hold a lock on it, so its
     // transfers skip the lock probe.
     bool sole = false;
+    // Some region in `held` was taken as a shared lock (a descriptor opened
+    // for reading only), which keeps only other stations' write locks out.
+    bool shared_locks = false;
 };
 
 // Positions 0..this are checked with the kernel once per open (a file
@@ -150,6 +153,20 @@ bool locked_by_other(int fd, int64_t offset, int64_t length) {
         return false;
     }
     return fl.l_type != F_UNLCK;
+}
+
+// True when a transfer of the region cannot meet another open file's lock:
+// the file refuses every other open, or this open file holds a write lock
+// over the whole region (no other open file can hold any of it). Otherwise
+// the kernel is asked.
+bool free_of_others(const handle_entry& e, int64_t offset, uint32_t count) {
+    if (!e.file) return false;
+    if (e.file->sole) return true;
+    if (e.file->shared_locks) return false;
+    for (const auto& [o, l] : e.file->held) {
+        if (o <= offset && offset + count <= o + l) return true;
+    }
+    return false;
 }
 
 // Applies the share mode of a new open to fd: DOS_EACCESS when another open
@@ -458,7 +475,7 @@ uint16_t dos_read(int16_t handle, void* buffer, uint32_t count, uint32_t* done) 
             return device_failure(fault, e->drive, false);
         }
         off_t pos = position_of(*e);
-        if (count > 0 && pos >= 0 && !(e->file && e->file->sole) && locked_by_other(e->fd, pos, count)) {
+        if (count > 0 && pos >= 0 && !free_of_others(*e, pos, count) && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
     }
@@ -503,7 +520,7 @@ uint16_t dos_write(int16_t handle, const void* buffer, uint32_t count, uint32_t*
             return device_failure(fault, e->drive, true);
         }
         off_t pos = position_of(*e);
-        if (count > 0 && pos >= 0 && !(e->file && e->file->sole) && locked_by_other(e->fd, pos, count)) {
+        if (count > 0 && pos >= 0 && !free_of_others(*e, pos, count) && locked_by_other(e->fd, pos, count)) {
             return DOS_ELOCK;
         }
         if (count == 0) {
@@ -646,6 +663,7 @@ uint16_t dos_lock(int16_t handle, int64_t offset, int64_t length, bool unlock) {
         // A descriptor that could only be opened for reading takes a shared
         // lock, which still keeps every other station's lock out.
         rc = ofd_lock(e->fd, F_OFD_SETLK, F_RDLCK, offset, length);
+        if (rc == 0) e->file->shared_locks = true;
     }
     if (rc != 0) {
         return errno == EAGAIN || errno == EACCES ? uint16_t{DOS_ELOCK} : dos_error_from_errno(errno);

@@ -574,6 +574,10 @@ int main(int argc, char** argv) {
     std::printf("durability, the same on both sides: no change is synced to the disk (the engine never\n"
                 "syncs a change; SQLite runs exclusive work with journal_mode OFF and shared work with\n"
                 "journal_mode WAL, both with synchronous OFF, so its checkpoints do not sync either)\n");
+    std::printf("memory: the engine's exclusive page cache grows to %d pages of %zu bytes (%.1f MB);\n"
+                "SQLite keeps its default page cache (cache_size -2000, about 2 MB)\n",
+                static_cast<int>(eng_exclusive_cache_slots), sizeof(idx_page),
+                static_cast<double>(eng_exclusive_cache_slots) * static_cast<double>(sizeof(idx_page)) / 1e6);
     std::vector<std::pair<std::string, std::vector<figure>>> runs;
     for (size_t n : sizes) {
         for (const shape* s : {&family, &patient}) {

@@ -18,6 +18,13 @@ uint16_t read_at(int16_t handle, int64_t offset, uint32_t count) {
     return code != 0 ? code : dos_read(handle, buffer, count, &done);
 }
 
+// P.DAT (100 bytes) opened twice deny-none, as two stations would.
+void open_two(int16_t* mine, int16_t* other) {
+    const uint8_t deny_none = DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_NONE;
+    ASSERT_EQ(dos_open("D:\\P.DAT", deny_none, mine), 0);
+    ASSERT_EQ(dos_open("D:\\P.DAT", deny_none, other), 0);
+}
+
 }  // namespace
 
 TEST_F(LockProbe, DenyAllHandlesSkipItAndDenyNoneHandlesMeetAnotherStationsLock) {
@@ -65,4 +72,25 @@ TEST_F(LockProbe, DenyAllHandlesSkipItAndDenyNoneHandlesMeetAnotherStationsLock)
     EXPECT_EQ(read_at(shared, 8, 8), DOS_ELOCK);
     dos_close(shared);
     close(raw);
+}
+
+TEST_F(LockProbe, AHandleHoldingTheWholeRegionSkipsItAndStillMeetsALockBeyondIt) {
+    write_bytes("P.DAT", std::vector<uint8_t>(100, 7));
+    int16_t mine = -1;
+    int16_t other = -1;
+    ASSERT_NO_FATAL_FAILURE(open_two(&mine, &other));
+    ASSERT_EQ(dos_lock(mine, 0, 20, false), 0);
+    ASSERT_EQ(dos_lock(other, 20, 4, false), 0);
+    EXPECT_EQ(read_at(mine, 0, 20), 0);          // within the region held
+    EXPECT_EQ(read_at(mine, 4, 8), 0);
+    EXPECT_EQ(read_at(mine, 16, 8), DOS_ELOCK);  // reaches the other's lock
+    EXPECT_EQ(read_at(other, 0, 8), DOS_ELOCK);  // the holder keeps the others out
+    uint32_t done = 0;
+    ASSERT_EQ(dos_seek(mine, 2, DOS_SEEK_SET, nullptr), 0);
+    EXPECT_EQ(dos_write(mine, "0123", 4, &done), 0);
+    EXPECT_EQ(done, 4u);
+    ASSERT_EQ(dos_lock(mine, 0, 20, true), 0);
+    EXPECT_EQ(read_at(other, 0, 8), 0);          // let go: the others read it again
+    dos_close(other);
+    dos_close(mine);
 }
