@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +93,22 @@ inline int wait_exit(pid_t pid) {
 }
 
 inline int run_program(spawn_request r) { return wait_exit(spawn_program(std::move(r))); }
+
+// Waits up to the seconds for the program; its exit code as wait_exit.
+// One still running then is killed and the test fails (-1).
+inline int wait_exit_within(pid_t pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    ADD_FAILURE() << "a station did not end within " << seconds << " seconds";
+    return -1;
+}
 
 // The environment of a headless run in dir: keys from dir/keys, screens and
 // tones into dir, a fixed virtual clock.

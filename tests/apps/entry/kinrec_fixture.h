@@ -4,6 +4,8 @@
 // and readers of the screen dumps and of the data file's bytes.
 #pragma once
 
+#include "tests/support/process_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -279,21 +281,9 @@ protected:
         return pid;
     }
 
-    // The station's exit code; a station still running after the seconds
-    // (a script that lost its way) is killed and the test fails.
-    static int wait_for(pid_t pid, int seconds = 60) {
-        int status = 0;
-        for (int i = 0; i < seconds * 100; ++i) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            ::usleep(10000);
-        }
-        ::kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        ADD_FAILURE() << "a station did not end within " << seconds << " seconds";
-        return -1;
-    }
+    // The station's exit code; one still running after the seconds (a
+    // script that lost its way) is killed and the test fails.
+    static int wait_for(pid_t pid, int seconds = 60) { return test_support::wait_exit_within(pid, seconds); }
 
     int run(const std::string& script, const run_options& options) {
         return wait_for(start(script, options));
