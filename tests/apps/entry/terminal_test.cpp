@@ -54,6 +54,24 @@ protected:
         write_file(dir_ + "/tmux.conf", options);
         ASSERT_EQ(tmux("-f '" + dir_ + "/tmux.conf' new-session -d -s " + session_ + " -x 80 -y 25 'sh " + script + "'"), 0);
     }
+    // Adds Ann, born 01/02/90, through the add command.
+    void add_ann() {
+        keys("IC");
+        ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "adding")) << capture("adding");
+        keys("ann Enter 010290 F10");
+        ASSERT_TRUE(wait_for("Ann                   01/02/90", "added")) << capture("added");
+    }
+    // Quits through the menu; the program ends with 0 and Ann is now Amy.
+    void quit_with_amy() {
+        keys("M-x");
+        ASSERT_TRUE(wait_for("Quit Database (Y/N)?", "quit")) << capture("quit");
+        keys("Enter");
+        for (int i = 0; i < 200 && read_file(dir_ + "/rc").empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
+        EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Amy", "010290"}}));
+    }
     std::string session_;
 };
 
@@ -61,10 +79,8 @@ TEST_F(Terminal, AddSearchEditAndQuit) {
     launch("");
     ASSERT_TRUE(wait_for("Family Members", "start")) << capture("start");
 
-    keys("IC");
-    ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "adding")) << capture("adding");
-    keys("ann Enter 010290 F10");
-    ASSERT_TRUE(wait_for("Ann                   01/02/90", "added")) << capture("added");
+    add_ann();
+    if (HasFatalFailure()) return;
 
     keys("M-s");
     ASSERT_TRUE(wait_for("for All, or ESC-Abort >", "search")) << capture("search");
@@ -78,14 +94,7 @@ TEST_F(Terminal, AddSearchEditAndQuit) {
     keys("F5 amy F10");
     ASSERT_TRUE(wait_for("Amy                   01/02/90", "edited")) << capture("edited");
 
-    keys("M-x");
-    ASSERT_TRUE(wait_for("Quit Database (Y/N)?", "quit")) << capture("quit");
-    keys("Enter");
-    for (int i = 0; i < 200 && read_file(dir_ + "/rc").empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
-    EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Amy", "010290"}}));
+    quit_with_amy();
     expect_sound();
 }
 
@@ -94,22 +103,13 @@ TEST_F(Terminal, AddSearchEditAndQuit) {
 TEST_F(Terminal, CtrlEnterEditsWithExtendedKeys) {
     launch("set -s extended-keys on\n");
     ASSERT_TRUE(wait_for("Family Members", "start")) << capture("start");
-    keys("IC");
-    ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "adding")) << capture("adding");
-    keys("ann Enter 010290 F10");
-    ASSERT_TRUE(wait_for("Ann                   01/02/90", "added")) << capture("added");
+    add_ann();
+    if (HasFatalFailure()) return;
     keys("C-Enter");
     ASSERT_TRUE(wait_for("Esc - Abort, F10 - Accept, F1 - Help", "editing")) << capture("editing");
     keys("F5 amy F10");
     ASSERT_TRUE(wait_for("Amy                   01/02/90", "edited")) << capture("edited");
-    keys("M-x");
-    ASSERT_TRUE(wait_for("Quit Database (Y/N)?", "quit")) << capture("quit");
-    keys("Enter");
-    for (int i = 0; i < 200 && read_file(dir_ + "/rc").empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_EQ(read_file(dir_ + "/rc"), "0\n") << read_file(dir_ + "/stderr");
-    EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Amy", "010290"}}));
+    quit_with_amy();
 }
 
 }  // namespace
