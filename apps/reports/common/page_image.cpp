@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "apps/reports/common/file_set.h"
+#include "apps/reports/common/page_output.h"
 #include "apps/reports/common/printer_codes.h"
 #include "apps/reports/common/run_control.h"
 #include "apps/reports/common/run_options.h"
@@ -54,8 +55,15 @@ std::string printable(const std::string& text) {
 }
 
 void write_piece(const std::string& text, bool newline) {
-    if (dev_print_status != DEV_STATUS_OK) return;
-    dev_write_text(rpt_output_handle, printable(text).c_str(), newline);
+    const std::string piece = printable(text);
+    rpt_output(piece.data(), piece.size(), newline);
+}
+
+// The page's lines, gathered and sent in one write.
+void print_lines() {
+    rpt_begin_page_output();
+    for (size_t n = 1; n < rpt_page.size(); ++n) rpt_print_line(rpt_page[n]);
+    rpt_end_page_output();
 }
 
 void send_letters(const char* letters, int which) {
@@ -172,17 +180,14 @@ void rpt_print_line(const rpt_page_line& line) {
 void rpt_print_page() {
     if (g_alignment_pending && !screen_device() && !disk_device()) {
         for (;;) {
-            for (size_t n = 1; n < rpt_page.size(); ++n) rpt_print_line(rpt_page[n]);
+            print_lines();
             const char answer = ask_aligned();
             if (answer == 'Y') break;
             if (dev_print_status != DEV_STATUS_OK) break;
         }
         g_alignment_pending = false;
     }
-    for (size_t n = 1; n < rpt_page.size(); ++n) {
-        rpt_print_line(rpt_page[n]);
-        rpt_page[n].attrs.clear();
-    }
+    print_lines();
     rpt_abort_check();
     rpt_page_has_content = false;
     rpt_clear_page();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "apps/reports/common/file_set.h"
+#include "apps/reports/common/page_output.h"
 #include "apps/reports/common/report_def.h"
 #include "apps/reports/common/run_options.h"
 #include "base/command_line.h"
@@ -119,10 +120,8 @@ void rpt_send_codes(const char* letters, int which) {
     if (letters == nullptr || rpt_output_handle <= 0) return;
     for (const char* c = letters; *c != '\0'; ++c) {
         if (*c == ' ') continue;
-        for (char byte : rpt_printer_code(which, *c)) {
-            if (dev_print_status != DEV_STATUS_OK) return;
-            dev_write_chars(rpt_output_handle, byte);
-        }
+        const std::string code = rpt_printer_code(which, *c);
+        rpt_output(code.data(), code.size(), false);
     }
 }
 
