@@ -56,20 +56,39 @@ protected:
     // Starts the sample run script for the station (its keys, screens,
     // key position and LPT1 in a directory of its own); its pid.
     pid_t start_station(const std::string& station, const std::string& keys) {
+        spawn_request r = station_request(station, keys);
+        r.words = {"/bin/sh", std::string(QK_SOURCE_DIR) + "/apps/menu/data/run-sample.sh", QK_BINARY_DIR,
+                   data_dir()};
+        r.env.push_back("ZN_PROGRAM=" + root() + "/bin/zn");
+        r.directory = root();
+        return spawn_program(r);
+    }
+
+    // Starts the station's outer loop itself, as the run script starts it
+    // (once the script has gathered the suite and set the master
+    // password): in the data directory, with ZN on Z:, the programs and
+    // their files on P: and the data on S:; its pid.
+    pid_t start_loop(const std::string& station, const std::string& keys) {
+        spawn_request r = station_request(station, keys);
+        r.words = {std::string(QK_BINARY_DIR) + "/tools/launcher/startzn", "--", root() + "/bin/zn", "S:\\OFFICE"};
+        r.env.push_back("QK_DRIVES=C=/;Z=" + root() + "/bin;P=" + std::string(QK_BINARY_DIR) + "/suite;S=" + data_dir());
+        r.env.push_back("QKPATH=P:\\");
+        r.directory = data_dir();
+        return spawn_program(r);
+    }
+    // The environment of a station: its keys, screens, key position and
+    // LPT1 in a directory of its own, the block files in the test's.
+    spawn_request station_request(const std::string& station, const std::string& keys) const {
         const std::string dir = station_dir(station);
         ::mkdir(dir.c_str(), 0700);
         write_file(dir + "/keys", keys);
         spawn_request r;
-        r.words = {"/bin/sh", std::string(QK_SOURCE_DIR) + "/apps/menu/data/run-sample.sh", QK_BINARY_DIR,
-                   data_dir()};
         r.env = {"QK_KEYS=" + dir + "/keys", "QK_KEYS_AT=" + dir + "/keys.at", "QK_SCREEN=" + dir,
                  "QK_NOW=2026-12-31 10:00:00", "QK_LPT1=" + dir + "/lpt1.out", "ZNSTN=" + station,
-                 "ZN_PROGRAM=" + root() + "/bin/zn", "XDG_RUNTIME_DIR=" + root() + "/run", "HOME=" + root(),
-                 "PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"};
+                 "XDG_RUNTIME_DIR=" + root() + "/run", "HOME=" + root(), "PATH=/usr/bin:/bin", "COMSPEC=/bin/sh"};
         r.stdout_path = dir + "/stdout";
         r.stderr_path = dir + "/stderr";
-        r.directory = root();
-        return spawn_program(r);
+        return r;
     }
     std::string station_error(const std::string& station) const {
         return read_file(station_dir(station) + "/stderr");
@@ -97,11 +116,11 @@ protected:
     }
 
     // The checker on every file of the practice's set and on ZN's operator
-    // file; its report, empty when all is sound.
+    // file (where there is one); its report, empty when all is sound.
     std::string check_files() const {
         std::string problems;
-        const std::vector<std::vector<std::string>> checks = {{"--set", "ALL", "S:\\"},
-                                                              {"--operators", "ZN", "Z:\\"}};
+        std::vector<std::vector<std::string>> checks = {{"--set", "ALL", "S:\\"}};
+        if (zn_test::exists(root() + "/bin/ZN.PWD")) checks.push_back({"--operators", "ZN", "Z:\\"});
         for (const std::vector<std::string>& args : checks) {
             spawn_request r;
             r.words = {DBCHECK_PROGRAM};
