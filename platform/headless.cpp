@@ -100,7 +100,16 @@ void stream_open(const char* path) {
         std::fprintf(stderr, "QK_KEYS_AT: %s holds no key position\n", path);
         std::exit(2);
     }
-    g_run.next = std::min<size_t>(size_t(position), g_run.items.size());
+    if (position > g_run.items.size()) {
+        // A program started on another script (a tool run with
+        // QK_KEYS=/dev/null, say) is no part of the stream: it finds its
+        // script used up and leaves the position as it is.
+        g_run.next = g_run.items.size();
+        ::close(g_run.stream_fd);
+        g_run.stream_fd = -1;
+        return;
+    }
+    g_run.next = size_t(position);
     if (clock_is_virtual()) {
         // The virtual clock goes on from where the program before left it.
         clock_advance_ms(clock_ms - clock_now_ms());

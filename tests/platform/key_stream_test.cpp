@@ -41,6 +41,12 @@ TEST_F(KeyStream, ProgramsInTurnTakeTheNextKeysAndTheClockGoesOn) {
     // The stream is used up: the next program ends as a script that ran out.
     EXPECT_EQ(run(at), 3);
     EXPECT_EQ(screen("final")[0], "start at 10:00:04");
+    // A program on a shorter script is no part of the stream and leaves it.
+    const std::string position = read_file(at);
+    write_file(dir_.path + "/keys", "");
+    EXPECT_EQ(run(at), 3);
+    EXPECT_EQ(read_file(at), position);
+    write_file(dir_.path + "/keys", "aw<Dump one>eb<Dump two>q");
     // Without the setting every program reads the script from its start.
     for (int i = 0; i < 2; ++i) {
         std::remove((dir_.path + "/one.txt").c_str());
