@@ -24,23 +24,28 @@ TEST_F(SuiteRun, TwoStationsOneReportingOneAddingFamilyMembersBothFinishWhole) {
         printing += std::string(i > 0 ? "<Down>" : "") + "<Enter>" + print_keys(has_option[i]);
     }
     printing += "<Esc><Esc><Dump quit><Enter>";
-    // Station KIN: CHIEF adds eight family members in KINREC and ends.
-    std::string adding = std::string(CHIEF_LOGON) + "<Enter>";
+    // Station KIN: CHIEF adds eight family members in KINREC and ends. It
+    // runs on the real clock, its adds a fifth of a second apart, and RPT
+    // starts once KINREC is up: the reports print while members are added.
+    std::string adding = std::string(CHIEF_LOGON) + "<Enter><Dump kinrec>";
     std::map<std::string, std::string> added;
     const char* const names[] = {"anna", "boris", "clara", "dmitri", "elena", "fyodor", "galina", "ivan"};
     for (size_t i = 0; i < std::size(names); ++i) {
         const std::string birth = "0" + std::to_string(i + 1) + "1599";
-        adding += add_member_keys(names[i], birth);
+        adding += "<Wait 200>" + add_member_keys(names[i], birth);
         std::string stored = names[i];
         stored[0] = char(stored[0] - 'a' + 'A');
         added[stored] = birth;
     }
     adding += std::string(QUIT) + "<Esc><Dump quit><Enter>";
 
-    const pid_t reporting = start_loop("RPT", printing);
-    const pid_t kinrec = start_loop("KIN", adding);
-    ASSERT_GT(reporting, 0);
+    const pid_t kinrec = start_loop("KIN", adding, true);
     ASSERT_GT(kinrec, 0);
+    EXPECT_TRUE(wait_until(
+        [&] { return zn_test::contains(screen("KIN", "kinrec"), "First Name            Birth Date"); }, 600))
+        << station_error("KIN");
+    const pid_t reporting = start_loop("RPT", printing);
+    ASSERT_GT(reporting, 0);
     EXPECT_EQ(wait_exit_within(reporting, 120), 0) << station_error("RPT");
     EXPECT_EQ(wait_exit_within(kinrec, 120), 0) << station_error("KIN");
     EXPECT_TRUE(zn_test::contains(screen("RPT", "quit"), "Quit Program"));

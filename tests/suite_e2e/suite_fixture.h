@@ -68,8 +68,11 @@ protected:
     // (once the script has gathered the suite and set the master
     // password): in the data directory, with ZN on Z:, the programs and
     // their files on P: and the data on S:; its pid.
-    pid_t start_loop(const std::string& station, const std::string& keys) {
+    // With real_clock, the station runs on the real clock, so that its
+    // <Wait> keys take real time.
+    pid_t start_loop(const std::string& station, const std::string& keys, bool real_clock = false) {
         spawn_request r = station_request(station, keys);
+        if (real_clock) std::erase_if(r.env, [](const std::string& e) { return e.rfind("QK_NOW=", 0) == 0; });
         r.words = {std::string(QK_BINARY_DIR) + "/tools/launcher/startzn", "--", root() + "/bin/zn", "S:\\OFFICE"};
         r.env.push_back("QK_DRIVES=C=/;Z=" + root() + "/bin;P=" + std::string(QK_BINARY_DIR) + "/suite;S=" + data_dir());
         r.env.push_back("QKPATH=P:\\");

@@ -75,7 +75,7 @@ TEST_F(SuiteRun, EveryProgramFromItsMenuItemAndBackWithTheSameOperator) {
 
     // Before the logon nothing above level 0 is open; CHIEF opens all.
     EXPECT_EQ(attr_of("ST1", "start", "Mend Damaged Files"), "17");
-    EXPECT_TRUE(zn_test::contains(screen("ST1", "kinrec"), "Family Members")) << "KINREC runs";
+    EXPECT_TRUE(zn_test::contains(screen("ST1", "kinrec"), "First Name            Birth Date")) << "KINREC runs";
     EXPECT_TRUE(zn_test::contains(screen("ST1", "added"), "Walter                01/02/03"));
     // Back on the item each time, CHIEF's level 9 still opening its items.
     // (A level-9 item in view shows it open: on the Reports menu what
