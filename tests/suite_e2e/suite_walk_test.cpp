@@ -27,10 +27,10 @@ const report_item REPORTS[] = {
 };
 const char* const MEND_ITEMS[] = {"Patient Files", "Doctor Files", "Family Member Files"};
 
-int64_t modified_ns(const std::string& path) {
+// The file's inode number (0 when it is not there).
+ino_t inode(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return -1;
-    return int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 TEST_F(SuiteRun, EveryProgramFromItsMenuItemAndBackWithTheSameOperator) {
@@ -64,8 +64,8 @@ TEST_F(SuiteRun, EveryProgramFromItsMenuItemAndBackWithTheSameOperator) {
     // ahead, x); then the suite ends.
     keys += "<Alt-L>WALKER<Enter>WALKPASS<Enter>x<Dump walker><Esc><Dump quit><Enter>";
 
-    const int64_t doctor_index = modified_ns(data_dir() + "/DR1.K1");
-    const int64_t service_index = modified_ns(data_dir() + "/PATIEN1.K2");
+    const ino_t doctor_index = inode(data_dir() + "/DR1.K1");
+    const ino_t service_index = inode(data_dir() + "/PATIEN1.K2");
     ASSERT_FALSE(zn_test::exists(data_dir() + "/QKATTR.SET"));
 
     const pid_t station = start_station("ST1", keys);
@@ -103,13 +103,14 @@ TEST_F(SuiteRun, EveryProgramFromItsMenuItemAndBackWithTheSameOperator) {
     for (const report_item& r : REPORTS) expected.push_back(r.expected);
     EXPECT_EQ(compare_printed(read_file(station_dir("ST1") + "/lpt1.out"), expected), "");
 
-    // The recovery programs ran on the set: their screens, and the index
-    // files only they write were written anew.
+    // The recovery programs ran on the set: their screens, and new index
+    // files put in the place of the old ones.
     for (size_t i = 0; i < std::size(MEND_ITEMS); ++i) {
         EXPECT_TRUE(zn_test::contains(screen("ST1", "mend-" + std::to_string(i)), "File Recovery")) << i;
     }
-    EXPECT_GT(modified_ns(data_dir() + "/DR1.K1"), doctor_index);
-    EXPECT_GT(modified_ns(data_dir() + "/PATIEN1.K2"), service_index);
+    EXPECT_NE(inode(data_dir() + "/DR1.K1"), doctor_index);
+    EXPECT_NE(inode(data_dir() + "/PATIEN1.K2"), service_index);
+    EXPECT_NE(inode(data_dir() + "/DR1.K1"), ino_t(0));
 
     EXPECT_TRUE(zn_test::contains(screen("ST1", "choice"), "Enter  1-Update Password Database, 2-Update Master"));
     EXPECT_TRUE(zn_test::contains(screen("ST1", "operator-added"), "OPERATOR WALKER    SECURITY LEVEL 1"));
