@@ -1,8 +1,13 @@
 #include "platform/headless.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -26,14 +31,93 @@ struct headless_state {
     size_t next = 0;
     int64_t ready_at = 0;     // the next key may not arrive before this time
     int64_t used_up_at = -1;  // when the last key was read, once the script is used up
+    int stream_fd = -1;       // QK_KEYS_AT: the position file of a stream of programs
+    std::string stream_path;
+    std::string stream_written; // what the position file holds now
+    size_t stream_written_position = 0;
 };
+
+headless_state g_run;
 
 [[noreturn]] void end_script_done() {
     headless_dump("final");
     std::exit(HEADLESS_EXIT_SCRIPT_DONE);
 }
 
-headless_state g_run;
+// The key stream (QK_KEYS_AT=FILE): the programs of a run take the keys of
+// one script in turn. The file holds one line of three numbers: the item
+// of the script the next program starts at, and, on the virtual clock, the
+// clock's milliseconds and the time before which the next key may not
+// arrive. A key handed to the keyboard but not read is not taken: the next
+// program gets it. Written whenever it changes, in place at a fixed width,
+// so that a program that is killed leaves the position of its last key.
+constexpr size_t k_stream_width = 20;
+
+size_t stream_position() {
+    return g_run.next - (bios_keyboard_has_key() && g_run.next > 0 ? 1 : 0);
+}
+
+// Writes the position, with the clock as it stands; unless always, only
+// when the position moved.
+void stream_write(bool always) {
+    if (g_run.stream_fd < 0) return;
+    if (!always && stream_position() == g_run.stream_written_position) return;
+    const bool virtual_clock = clock_is_virtual();
+    char line[3 * (k_stream_width + 1) + 1];
+    std::snprintf(line, sizeof line, "%*zu %*" PRId64 " %*" PRId64 "\n", int(k_stream_width), stream_position(),
+                  int(k_stream_width), virtual_clock ? clock_now_ms() : int64_t(0), int(k_stream_width),
+                  virtual_clock ? g_run.ready_at : int64_t(0));
+    if (g_run.stream_written == line) return;
+    const size_t length = std::strlen(line);
+    if (pwrite(g_run.stream_fd, line, length, 0) != ssize_t(length)) {
+        std::fprintf(stderr, "QK_KEYS_AT: cannot write the key position %s\n", g_run.stream_path.c_str());
+        return;
+    }
+    g_run.stream_written = line;
+    g_run.stream_written_position = stream_position();
+}
+
+void stream_at_exit() { stream_write(true); }
+
+// Opens the position file (made, empty, when missing) and starts the
+// script where the program before left it; a file that cannot be opened
+// or read as a position ends the program with exit code 2.
+void stream_open(const char* path) {
+    g_run.stream_path = path;
+    g_run.stream_fd = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (g_run.stream_fd < 0) {
+        std::fprintf(stderr, "QK_KEYS_AT: cannot open the key position %s\n", path);
+        std::exit(2);
+    }
+    char text[128] = {};
+    const ssize_t got = pread(g_run.stream_fd, text, sizeof text - 1, 0);
+    unsigned long long position = 0;
+    long long clock_ms = 0, ready_at = 0;
+    const int fields = got > 0 ? std::sscanf(text, "%llu %lld %lld", &position, &clock_ms, &ready_at) : 0;
+    bool blank = true;
+    for (ssize_t i = 0; i < got; ++i) blank = blank && (text[i] == ' ' || text[i] == '\n');
+    if (got < 0 || (fields < 1 && !blank) || clock_ms < 0) {
+        std::fprintf(stderr, "QK_KEYS_AT: %s holds no key position\n", path);
+        std::exit(2);
+    }
+    if (position > g_run.items.size()) {
+        // A program started on another script (a tool run with
+        // QK_KEYS=/dev/null, say) is no part of the stream: it finds its
+        // script used up and leaves the position as it is.
+        g_run.next = g_run.items.size();
+        ::close(g_run.stream_fd);
+        g_run.stream_fd = -1;
+        return;
+    }
+    g_run.next = size_t(position);
+    if (clock_is_virtual()) {
+        // The virtual clock goes on from where the program before left it.
+        clock_advance_ms(clock_ms - clock_now_ms());
+        g_run.ready_at = std::max<int64_t>(ready_at, clock_now_ms());
+    }
+    std::atexit(stream_at_exit);
+    stream_write(true);
+}
 
 bool write_file(const std::string& path, const std::string& data) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -71,6 +155,8 @@ void headless_load() {
         std::exit(2);
     }
     g_run.ready_at = clock_now_ms();
+    const char* at = std::getenv("QK_KEYS_AT");
+    if (at != nullptr && *at != '\0') stream_open(at);
 }
 
 std::string screen_dump_text(const uint8_t* cells, int rows, int columns) {
@@ -113,7 +199,9 @@ void headless_dump(const std::string& name) {
     }
 }
 
-void headless_pump() {
+namespace {
+
+void pump_script() {
     if (g_run.next >= g_run.items.size() && !bios_keyboard_has_key()) {
         const int64_t now = clock_now_ms();
         if (g_run.used_up_at < 0) g_run.used_up_at = now;
@@ -138,6 +226,13 @@ void headless_pump() {
             return; // what follows waits until this key is read
         }
     }
+}
+
+} // namespace
+
+void headless_pump() {
+    pump_script();
+    stream_write(false);
 }
 
 void headless_wait(int timeout_ms, bool reading) {

@@ -6,6 +6,11 @@
 // final.attr are written and the program ends with exit code 3; so it does
 // when the script is used up and an hour of the clock passes without a key
 // (a program that polls for keys between delays of its own).
+//
+// With QK_KEYS_AT=FILE as well, the programs of a run (those the outer
+// loop starts in turn) take the keys of the one script one after another:
+// each starts at the position FILE holds and records there every key it
+// takes, and a virtual clock goes on from the moment the one before ended.
 #pragma once
 
 #include <string>

@@ -99,4 +99,7 @@ done < commands
 
 # The headless example's screen.
 grep -q 'Daniel' out/first.txt || fail "the headless example wrote no first screen"
+# The key stream's example: ZN back after KINREC, the stream used up at
+# the quit question's answer.
+grep -q 'Main Menu' out/back.txt || fail "the key stream's example wrote no menu after KINREC"
 echo "README: $count commands run"
