@@ -3,9 +3,11 @@
 // under tmux as a person would use it: CHIEF logs on with the sample master
 // password; KINREC adds a family member; a report goes to the screen and
 // one to the printer LPT1, a file; KINFIX mends the family-member files;
-// QK_PASW lists the sample operators; QKATTR changes the field colour,
-// which KINREC then shows; the menu comes back on its item after each;
-// quitting gives the shell its screen and colours back. The panes are
+// QK_PASW lists the sample operators and changes RECEPT's password;
+// QKATTR changes the field colour, which KINREC then shows; the menu comes
+// back on its item after each; RECEPT logs on with the new password and
+// finds the items of level 1; quitting gives the shell its screen and
+// colours back. The panes are
 // captured along the way (pane-*.txt and pane-*.e in the test directory,
 // kept when the test fails).
 #include <gtest/gtest.h>
@@ -239,6 +241,15 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     ASSERT_TRUE(shows("OPERATOR MANAGER   SECURITY LEVEL 9"));
     pane.keys("N");
     ASSERT_TRUE(shows("OPERATOR RECEPT    SECURITY LEVEL 1"));
+    // RECEPT's password changed (Password: S, the new one twice).
+    pane.keys("S");
+    ASSERT_TRUE(shows("Change Password (Esc-Abort)"));
+    pane.type("FRONTDSK");
+    pane.keys("Enter");
+    ASSERT_TRUE(shows("Verify   :"));
+    pane.type("FRONTDSK");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.gone("Change Password (Esc-Abort)")) << pane.capture();
     pane.keys("M-x");
     ASSERT_TRUE(shows("Quit Database (Y/N)?"));
     pane.keys("Enter");
@@ -273,6 +284,23 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     ASSERT_TRUE(shows("Quit Database (Y/N)?"));
     pane.keys("Enter");
     ASSERT_TRUE(back_on("Family Members"));
+
+    // RECEPT logs on with the new password: level 1, so Display Colours
+    // (5) and the level-9 items are dim.
+    pane.keys("M-l");
+    ASSERT_TRUE(shows("Security Logon (Esc-Abort)"));
+    pane.type("RECEPT");
+    pane.keys("Enter");
+    ASSERT_TRUE(shows("Password :"));
+    pane.type("frontdsk");
+    pane.keys("Enter");
+    ASSERT_TRUE(pane.gone("Security Logon (Esc-Abort)")) << pane.capture();
+    EXPECT_TRUE(wait_until([&] { return colours_at(pane.capture_colours(), "isplay Colours") == sgr_of(0x17); }, 400,
+                           std::chrono::milliseconds(25)))
+        << shot("recept");
+    menu = shot("recept");
+    EXPECT_EQ(colours_at(menu, "end Damaged Files"), sgr_of(0x17));
+    EXPECT_EQ(colours_at(menu, "eports"), sgr_of(0x1F));
 
     // Quit: the suite ends whole and the shell's screen, colours and modes
     // are as they were.
