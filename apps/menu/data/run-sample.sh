@@ -70,7 +70,8 @@ fi
 # The first run also gives ZN its sample operators (RECEPT, BOOKS, MANAGER;
 # README.md names their passwords); an operator file there is kept.
 if [ ! -e "$zn_dir/ZN.PWD" ] && [ ! -e "$zn_dir/ZN.PK1" ]; then
-    "$build/tools/sample_operators/qk-sample-operators" "$zn_dir" >/dev/null
+    "$build/tools/sample_operators/qk-sample-operators" "$zn_dir" >/dev/null ||
+        echo "run-sample.sh: no sample operators beside $zn; CHIEF can log on" >&2
 fi
 
 # The printers of the sample run are files in the data directory, unless
