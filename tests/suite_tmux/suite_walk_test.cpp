@@ -231,7 +231,8 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     pane.keys("Escape");
     ASSERT_TRUE(pane.gone("Family Member Files")) << pane.capture();
 
-    // QK_PASW (Alt-U, then 1) on the sample operators, first to last.
+    // QK_PASW (Alt-U, then 1) on the sample operators, first to last;
+    // Alt-U is ZN's own key, so the menu comes back on the item it was on.
     pane.keys("M-u");
     ASSERT_TRUE(shows("1-Update Password Database, 2-Update Master"));
     pane.keys("1 Enter");
@@ -253,11 +254,11 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     pane.keys("M-x");
     ASSERT_TRUE(shows("Quit Database (Y/N)?"));
     pane.keys("Enter");
-    ASSERT_TRUE(back_on("Operator Passwords"));
+    ASSERT_TRUE(back_on("Mend Damaged Files"));
 
     // QKATTR (Display Colours): the field colour one step on, 0x70 to
     // 0x71, shown in its sample and saved to the site's QKATTR.SET.
-    pane.keys("Down Enter");
+    pane.keys("Down Down Enter");
     ASSERT_TRUE(shows("Display Attributes"));
     ASSERT_TRUE(shows("This is a test"));
     EXPECT_EQ(colours_at(shot("colours"), "This is a test"), sgr_of(0x70));
@@ -285,8 +286,8 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     pane.keys("Enter");
     ASSERT_TRUE(back_on("Family Members"));
 
-    // RECEPT logs on with the new password: level 1, so Display Colours
-    // (5) and the level-9 items are dim.
+    // RECEPT logs on with the new password: level 1, so the level-9 items
+    // are dim and Display Colours is open.
     pane.keys("M-l");
     ASSERT_TRUE(shows("Security Logon (Esc-Abort)"));
     pane.type("RECEPT");
@@ -295,11 +296,12 @@ TEST_F(SuiteWalk, EveryKindOfProgramFromTheMenuAndTheTerminalRestoredAtTheEnd) {
     pane.type("frontdsk");
     pane.keys("Enter");
     ASSERT_TRUE(pane.gone("Security Logon (Esc-Abort)")) << pane.capture();
-    EXPECT_TRUE(wait_until([&] { return colours_at(pane.capture_colours(), "isplay Colours") == sgr_of(0x17); }, 400,
-                           std::chrono::milliseconds(25)))
+    EXPECT_TRUE(wait_until([&] { return colours_at(pane.capture_colours(), "end Damaged Files") == sgr_of(0x17); },
+                           400, std::chrono::milliseconds(25)))
         << shot("recept");
     menu = shot("recept");
-    EXPECT_EQ(colours_at(menu, "end Damaged Files"), sgr_of(0x17));
+    EXPECT_EQ(colours_at(menu, "perator Passwords"), sgr_of(0x17));
+    EXPECT_EQ(colours_at(menu, "isplay Colours"), sgr_of(0x1F));
     EXPECT_EQ(colours_at(menu, "eports"), sgr_of(0x1F));
 
     // Quit: the suite ends whole and the shell's screen, colours and modes

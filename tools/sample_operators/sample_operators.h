@@ -15,8 +15,8 @@ struct sample_operator {
     const char* role;
 };
 
-// The receptionist (adds and changes family members, prints reports), the
-// bookkeeper (also deletes family members and sets the display colours) and
+// The receptionist (adds and changes family members, prints reports, sets
+// the display colours), the bookkeeper (also deletes family members) and
 // the practice manager (every item of the site menu).
 inline constexpr sample_operator SAMPLE_OPERATORS[] = {
     {"RECEPT", "WELCOME", 1, "receptionist"},

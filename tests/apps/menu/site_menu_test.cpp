@@ -48,8 +48,8 @@ TEST(SiteMenu, EveryProgramHasItsItemAtItsLevel) {
         int level;
     } expected[] = {
         {1, "Family Members", 'B', "KINREC", 0},  {1, "Reports", 'M', "2", 0},
-        {1, "Mend Damaged Files", 'M', "3", 9},   {1, "Operator Passwords", 'U', "", 0},
-        {1, "Display Colours", 'B', "QKATTR", 5}, {1, "DOS Shell", 'O', "", 9},
+        {1, "Mend Damaged Files", 'M', "3", 9},   {1, "Operator Passwords", 'U', "", 9},
+        {1, "Display Colours", 'B', "QKATTR", 1}, {1, "DOS Shell", 'O', "", 9},
         {1, "Log On", 'L', "", 0},                {1, "Quit", 'Q', "", 0},
         {2, "Overpaid Accounts", 'B', "OVERPAID", 0}, {2, "Overdue Services", 'B', "OVERDUE", 0},
         {2, "Account Statements", 'B', "STATMENT", 0}, {2, "Providers and Balances", 'B', "TARNOPEL", 0},
@@ -108,9 +108,9 @@ TEST_F(ZnRun, TheSiteMenusHotKeysReachTheirPrograms) {
 
 // The sample run's operators (written beside ZN by its tool) on the site
 // menu: each logs on and finds open the items of its level and no others;
-// Alt-U, the key of Operator Passwords, tells nobody logged on to log on,
-// starts QK_PASW at once below level 9 (where it keeps an operator to
-// their own password) and asks level 9 what to update.
+// Alt-U tells nobody logged on to log on, starts QK_PASW at once below
+// level 9 (where it keeps an operator to their own password) and asks
+// level 9 what to update.
 TEST_F(ZnRun, TheSampleOperatorsFindTheItemsOfTheirLevelOpen) {
     write_file(data_dir() + "/OFFICE.MEN", read_file(std::string(ZN_DATA_DIR) + "/OFFICE.MEN"));
     ASSERT_EQ(std::system(("'" + std::string(SAMPLE_OPERATORS_TOOL) + "' '" + dir_ + "/bin' >/dev/null").c_str()), 0);
@@ -127,9 +127,10 @@ TEST_F(ZnRun, TheSampleOperatorsFindTheItemsOfTheirLevelOpen) {
         const char* after_alt_u;  // the keys after it (Alt-U drops one typed ahead)
         const char* shown_after;
     } cases[] = {
-        {"", "", {"Mend Damaged Files", "Display Colours", "DOS Shell"}, 3, "", "You must have Logged On"},
-        {"RECEPT", "WELCOME", {"Mend Damaged Files", "Display Colours", "DOS Shell"}, 99, "", ""},
-        {"BOOKS", "ledger", {"Mend Damaged Files", "DOS Shell"}, 99, "", ""},
+        {"", "", {"Mend Damaged Files", "Operator Passwords", "Display Colours", "DOS Shell"}, 3, "",
+         "You must have Logged On"},
+        {"RECEPT", "WELCOME", {"Mend Damaged Files", "Operator Passwords", "DOS Shell"}, 99, "", ""},
+        {"BOOKS", "ledger", {"Mend Damaged Files", "Operator Passwords", "DOS Shell"}, 99, "", ""},
         {"MANAGER", "PRACTICE", {}, 3, "x", "1-Update Password Database, 2-Update Master"},
     };
     ASSERT_EQ(std::size(cases), std::size(SAMPLE_OPERATORS) + 1);
