@@ -72,6 +72,13 @@ TEST_F(SampleOperators, EachOperatorLogsOnAtItsLevelWithItsPassword) {
         ASSERT_EQ(::stat(file(extension).c_str(), &st), 0) << extension;
         EXPECT_EQ(st.st_mode & 0777, 0660u) << extension << ": private to owner and group";
     }
+    // The checker finds the file and its index sound, in step.
+    spawn_request check;
+    check.words = {DBCHECK_PROGRAM, "--operators", "ZN", "Z:\\"};
+    check.env = {"QK_DRIVES=C=/;Z=" + dir_.path, "PATH=/usr/bin:/bin"};
+    check.stdout_path = dir_.path + "/dbcheck.out";
+    EXPECT_EQ(run_program(check), 0) << read_file(check.stdout_path);
+    EXPECT_NE(read_file(check.stdout_path).find("ZN.PK1: 3 keys"), std::string::npos) << read_file(check.stdout_path);
 }
 
 // Either file already there: nothing is written, and neither is touched.
