@@ -65,17 +65,6 @@ int32_t find_key(const char* text) {
     return found ? record : 0;
 }
 
-bool add_key(int32_t record) {
-    char text[PW_KEY_BUFFER];
-    pw_build_key(text);
-    uint8_t key[PW_KEY_BUFFER];
-    pw_counted_key(text, key);
-    ut::idx_add_key(index1(), record, key);
-    const bool added = eng_ok != 0;
-    eng_clear_error();
-    return added;
-}
-
 void delete_key(const char* text, int32_t record) {
     uint8_t key[PW_KEY_BUFFER];
     pw_counted_key(text, key);
@@ -373,7 +362,7 @@ void pw_edit_record() {
         char new_key[PW_KEY_BUFFER];
         pw_build_key(new_key);
         changed = std::strcmp(new_key, old_key) != 0;
-        if (!changed || add_key(number)) break;
+        if (!changed || pw_add_key(number)) break;
         char text[120];
         std::snprintf(text, sizeof text, "%s(%s)", DEP_TEXT_KEY_EXISTS, PW_INDEX_DISPLAY_NAME);
         message(DEP_TEXT_ERROR, text, 1);
@@ -406,7 +395,7 @@ void pw_add_record() {
     if (last != KEY_ESC) {
         const int32_t number = pw_add();
         for (;;) {
-            if (add_key(number)) break;
+            if (pw_add_key(number)) break;
             char text[120];
             std::snprintf(text, sizeof text, "%s(%s)", DEP_TEXT_KEY_EXISTS, PW_INDEX_DISPLAY_NAME);
             message(DEP_TEXT_ERROR, text, 1);

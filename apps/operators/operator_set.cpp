@@ -169,6 +169,29 @@ int32_t pw_add() {
     return number;
 }
 
+bool pw_add_key(int32_t record) {
+    char text[PW_KEY_BUFFER];
+    pw_build_key(text);
+    uint8_t key[PW_KEY_BUFFER];
+    pw_counted_key(text, key);
+    ut::idx_add_key(&pw_files.index, record, key);
+    const bool added = eng_ok != 0;
+    eng_clear_error();
+    return added;
+}
+
+int32_t pw_add_operator(const char* name, const char* password, int level) {
+    pw_record = pwd_make_record(name, password, level);
+    const int32_t number = pw_add();
+    if (!pw_add_key(number)) {
+        ut::rec_delete(&pw_files.data, number);
+        pw_flush();
+        return 0;
+    }
+    pw_flush();
+    return number;
+}
+
 void pw_counted_key(const char* text, uint8_t key[PW_KEY_BUFFER]) {
     const size_t n = std::min(std::strlen(text), size_t(PW_KEY_BUFFER - 2));
     key[0] = uint8_t(n);

@@ -84,6 +84,14 @@ void pw_read(int32_t record);
 void pw_write(int32_t record);
 // Adds the buffer as a new live record; its number.
 int32_t pw_add();
+// Files the buffer's OPERATOR under the record in the index; false when the
+// index holds that name already.
+bool pw_add_key(int32_t record);
+// Adds an operator, key and all, written through: the name and the plain
+// password are upper-cased and padded, the password scrambled at the level
+// (1 to 9). The record's number, or 0 when the name is taken (nothing is
+// added then).
+int32_t pw_add_operator(const char* name, const char* password, int level);
 
 // The OPERATOR key of the buffer (8 characters, NUL-ended).
 void pw_build_key(char key[PW_KEY_BUFFER]);

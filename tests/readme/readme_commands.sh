@@ -14,15 +14,23 @@ src=$(cd "$1" && pwd)
 bin=$(cd "$2" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qk-readme-XXXXXX")
 # The master-password command writes ZN.CFG beside the built ZN, as `make
-# run` does: what was there is put back at the end.
+# run` does, and `make run` the sample operators (ZN.PWD, ZN.PK1): what was
+# there is put back at the end.
 cfg="$bin/apps/menu/ZN.CFG"
-saved=no
-if [ -e "$cfg" ]; then
-    cp -p "$cfg" "$work.cfg"
-    saved=yes
-fi
+kept=""
+for file in ZN.CFG ZN.PWD ZN.PK1; do
+    if [ -e "$bin/apps/menu/$file" ]; then
+        cp -p "$bin/apps/menu/$file" "$work.$file"
+        kept="$kept $file"
+    fi
+done
 cleanup() {
-    if [ "$saved" = yes ]; then mv -f "$work.cfg" "$cfg"; else rm -f "$cfg"; fi
+    for file in ZN.CFG ZN.PWD ZN.PK1; do
+        case " $kept " in
+        *" $file "*) mv -f "$work.$file" "$bin/apps/menu/$file" ;;
+        *) rm -f "$bin/apps/menu/$file" ;;
+        esac
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -64,6 +72,7 @@ while IFS= read -r line; do
         run_line 'sh apps/menu/data/run-sample.sh build sample-data' '<Dump menu><Esc><Enter>'
         grep -q 'Main Menu' scratch/menu.txt || fail "make run: no menu"
         [ -e sample-data/PATIEN1.DAT ] || fail "make run: no sample practice"
+        [ -e build/apps/menu/ZN.PWD ] || fail "make run: no sample operators"
         ;;
     "sh apps/entry/data/run-sample.sh build sample-data")
         run_line "$line" '<Dump kinrec><Alt-X><Enter>'

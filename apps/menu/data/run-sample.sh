@@ -3,15 +3,17 @@
 # the menu program ZN, with the site menu OFFICE.MEN. The first run makes
 # the directory a whole sample practice (doctors, family members, services
 # with notes, payments) and gives the master operator CHIEF the sample
-# master password CHANGEME (change it: Alt-U, then 2). Every further run,
+# master password CHANGEME (change it: Alt-U, then 2), and ZN an operator
+# file with three sample operators. Every further run,
 # in this terminal or another one at the same time, works on the same
 # files.
 #
 #   run-sample.sh BUILD-DIR [DATA-DIR]
 #
 # Settings from the environment: ZNSTN (the station name, default: none),
-# ZN_PROGRAM (default the built program; its settings file ZN.CFG lies
-# beside it).
+# ZN_PROGRAM (default the built program; its settings file ZN.CFG and its
+# operator file ZN.PWD lie beside it), QK_LPT1 and QK_LPT2 (default: the
+# files LPT1.PRN and LPT2.PRN in the data directory).
 set -eu
 
 build=$(cd "${1:?usage: run-sample.sh BUILD-DIR [DATA-DIR]}" && pwd)
@@ -65,6 +67,18 @@ export QK_DRIVES QKPATH
 if [ ! -e "$zn_dir/ZN.CFG" ]; then
     printf 'CHANGEME\nCHANGEME\n' | "$build/apps/menu/zn-password" --stdin "$zn"
 fi
+# The first run also gives ZN its sample operators (RECEPT, BOOKS, MANAGER;
+# README.md names their passwords); an operator file there is kept.
+if [ ! -e "$zn_dir/ZN.PWD" ] && [ ! -e "$zn_dir/ZN.PK1" ]; then
+    "$build/tools/sample_operators/qk-sample-operators" "$zn_dir" >/dev/null ||
+        echo "run-sample.sh: no sample operators beside $zn; CHIEF can log on" >&2
+fi
+
+# The printers of the sample run are files in the data directory, unless
+# the environment maps them elsewhere.
+QK_LPT1=${QK_LPT1:-$data/LPT1.PRN}
+QK_LPT2=${QK_LPT2:-$data/LPT2.PRN}
+export QK_LPT1 QK_LPT2
 
 # The station runs in the data directory: a DOS shell or command item
 # starts there.

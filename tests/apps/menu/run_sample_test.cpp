@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "tests/apps/menu/zn_fixture.h"
+#include "tests/support/sample_run.h"
 
 namespace zn_test {
 namespace {
@@ -14,27 +15,20 @@ namespace {
 class SampleRunTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/qk_zn_sample.XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
-        for (const char* sub : {"/bin", "/data", "/run"}) ::mkdir((dir_ + sub).c_str(), 0700);
-        // A copy of ZN, so that the sample password goes into a settings
-        // file of the test's own.
-        ASSERT_EQ(std::system(("cp '" + std::string(ZN_PROGRAM) + "' '" + dir_ + "/bin/zn'").c_str()), 0);
+        ASSERT_TRUE(place_.make("qk_zn_sample", ZN_PROGRAM));
+        dir_ = place_.dir;
         pane_ = std::make_unique<terminal_pane>(dir_);
     }
     void TearDown() override {
         pane_.reset();
-        if (!HasFailure()) std::system(("rm -rf '" + dir_ + "'").c_str());
+        if (!HasFailure()) place_.remove();
     }
     // Starts the run script; true once the site menu shows.
     bool start() {
-        const std::string command = "XDG_RUNTIME_DIR='" + dir_ + "/run' ZN_PROGRAM='" + dir_ +
-                                    "/bin/zn' QK_ESC_DELAY=300 sh '" + QK_SOURCE_DIR +
-                                    "/apps/menu/data/run-sample.sh' '" + QK_BINARY_DIR + "' '" + dir_ + "/data'";
-        return pane_->start("qk_zn_sample", command) && pane_->until("Main Menu");
+        return pane_->start("qk_zn_sample", place_.command(QK_SOURCE_DIR, QK_BINARY_DIR)) && pane_->until("Main Menu");
     }
     int blocks() const { return blocks_left(dir_ + "/run"); }
+    sample_run_dir place_;
     std::string dir_;
     std::unique_ptr<terminal_pane> pane_;
 };

@@ -5,6 +5,7 @@
 
 #include "menus/manual_file.h"
 #include "tests/apps/menu/zn_fixture.h"
+#include "tools/sample_operators/sample_operators.h"
 
 namespace zn_test {
 namespace {
@@ -102,6 +103,77 @@ TEST_F(ZnRun, TheSiteMenusHotKeysReachTheirPrograms) {
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.keys), 99) << c.keys;
         EXPECT_EQ(note().wanted_program, c.program) << c.keys;
+    }
+}
+
+// The sample run's operators (written beside ZN by its tool) on the site
+// menu: each logs on and finds open the items of its level and no others;
+// Alt-U tells nobody logged on to log on, starts QK_PASW at once below
+// level 9 (where it keeps an operator to their own password) and asks
+// level 9 what to update.
+TEST_F(ZnRun, TheSampleOperatorsFindTheItemsOfTheirLevelOpen) {
+    write_file(data_dir() + "/OFFICE.MEN", read_file(std::string(ZN_DATA_DIR) + "/OFFICE.MEN"));
+    ASSERT_EQ(std::system(("'" + std::string(SAMPLE_OPERATORS_TOOL) + "' '" + dir_ + "/bin' >/dev/null").c_str()), 0);
+    ::mkdir((dir_ + "/progs").c_str(), 0700);
+    write_file(dir_ + "/progs/QK_PASW", "#!/bin/sh\n");
+    ::chmod((dir_ + "/progs/QK_PASW").c_str(), 0700);
+    const std::vector<std::string> items = {"Family Members", "Reports", "Mend Damaged Files", "Operator Passwords",
+                                            "Display Colours", "DOS Shell", "Log On", "Quit"};
+    struct {
+        const char* name;  // "": nobody logs on
+        const char* password;
+        std::set<std::string> closed;
+        int alt_u;  // ZN's exit code after Alt-U
+        const char* after_alt_u;  // the keys after it (Alt-U drops one typed ahead)
+        const char* shown_after;
+    } cases[] = {
+        {"", "", {"Mend Damaged Files", "Operator Passwords", "Display Colours", "DOS Shell"}, 3, "",
+         "You must have Logged On"},
+        {"RECEPT", "WELCOME", {"Mend Damaged Files", "Operator Passwords", "DOS Shell"}, 99, "", ""},
+        {"BOOKS", "ledger", {"Mend Damaged Files", "Operator Passwords", "DOS Shell"}, 99, "", ""},
+        {"MANAGER", "PRACTICE", {}, 3, "x", "1-Update Password Database, 2-Update Master"},
+    };
+    ASSERT_EQ(std::size(cases), std::size(SAMPLE_OPERATORS) + 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(*c.name != '\0' ? c.name : "nobody");
+        if (*c.name != '\0') {
+            bool sample = false;
+            for (const sample_operator& o : SAMPLE_OPERATORS) sample = sample || std::string(o.name) == c.name;
+            EXPECT_TRUE(sample) << "one of the sample's operators";
+        }
+        run_options o;
+        o.level = 0;
+        o.args = {"OFFICE"};
+        o.env = {"QKPATH=" + dos_form(dir_ + "/progs")};
+        // The logon's search reads a key typed ahead: the next one comes
+        // later, once the menu is back.
+        const std::string logon =
+            *c.name != '\0' ? std::string("<Alt-L>") + c.name + "<Enter>" + c.password + "<Enter><Wait 100>" : "";
+        ASSERT_EQ(run(logon + "<Home><Dump menu><Alt-U>" + c.after_alt_u + "<Dump after>", o), c.alt_u);
+        const std::vector<std::string> rows = screen("menu");
+        for (const std::string& item : items) {
+            int row = 0, column = 0;
+            for (size_t r = 0; r < rows.size() && row == 0; ++r) {
+                const size_t at = rows[r].find("║ " + item);
+                if (at != std::string::npos) {
+                    row = int(r) + 1;
+                    // Columns count cells: the row's text before the item
+                    // is one cell a character.
+                    column = 0;
+                    for (size_t i = 0; i < at; ++i) column += (uint8_t(rows[r][i]) & 0xC0) != 0x80;
+                    column += 4;  // the border, the blank, the hot letter, then the item's next cell
+                }
+            }
+            ASSERT_NE(row, 0) << item;
+            const std::string attr = attr_at("menu", column, row);
+            const bool open = attr != "17";
+            EXPECT_EQ(open, c.closed.count(item) == 0) << item << " in " << attr;
+        }
+        if (c.alt_u == 99) {
+            EXPECT_EQ(handed_program(), dos_form(dir_ + "/progs") + "\\QK_PASW");
+        } else {
+            EXPECT_TRUE(contains(screen("after"), c.shown_after)) << read_file(out_dir() + "/after.txt");
+        }
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/block_file.h"
 #include "platform/loop_area.h"
 #include "tests/support/process_helpers.h"
+#include "tests/support/terminal_pane.h"
 
 namespace zn_test {
 
@@ -119,55 +120,6 @@ inline int blocks_left(const std::string& run_dir) {
     }
     return n;
 }
-
-// A tmux pane of 80 by 25 running a command of a test from a script in
-// the test's directory, which records there the terminal modes before
-// (stty.before) and after (stty.after), the command's standard error
-// (stderr) and its exit code (rc); with background, the command runs in
-// the background and its pid is in pid.
-class terminal_pane {
-public:
-    explicit terminal_pane(std::string dir) : dir_(std::move(dir)) {}
-    ~terminal_pane() {
-        if (started_) tmux("kill-server");
-    }
-    bool start(const std::string& name, const std::string& command, bool background = false) {
-        session_ = name + "_" + std::to_string(getpid());
-        std::string script = "stty -a > '" + dir_ + "/stty.before'\ncd '" + dir_ + "'\n";
-        script += command + " 2> '" + dir_ + "/stderr'";
-        script += background ? " &\necho $! > '" + dir_ + "/pid'\nwait $!\n" : "\n";
-        script += "echo $? > '" + dir_ + "/rc'\nstty -a > '" + dir_ + "/stty.after'\nsleep 30\n";
-        write_file(dir_ + "/run.sh", script);
-        started_ = tmux("-f /dev/null new-session -d -s " + session_ + " -x 80 -y 25 'sh " + dir_ + "/run.sh'") == 0;
-        return started_;
-    }
-    int tmux(const std::string& args) { return tmux_command(session_, args); }
-    std::string capture() { return tmux_capture(session_, dir_ + "/pane"); }
-    bool until(const std::string& text) {
-        return wait_until([&] { return capture().find(text) != std::string::npos; }, 400,
-                          std::chrono::milliseconds(25));
-    }
-    bool gone(const std::string& text) {
-        return wait_until([&] { return capture().find(text) == std::string::npos; }, 400,
-                          std::chrono::milliseconds(25));
-    }
-    // True once the command has ended and the modes after are recorded.
-    bool ended() {
-        return wait_until([&] { return !read_file(dir_ + "/stty.after").empty(); }, 400,
-                          std::chrono::milliseconds(25));
-    }
-    void keys(const std::string& keys) { tmux("send-keys -t " + session_ + " " + keys); }
-    void type(const std::string& text) { tmux("send-keys -l -t " + session_ + " '" + text + "'"); }
-    std::string stderr_text() const { return read_file(dir_ + "/stderr"); }
-    std::string rc() const { return read_file(dir_ + "/rc"); }
-    std::string pid() const { return read_file(dir_ + "/pid"); }
-    // The terminal's modes "before" or "after" the command.
-    std::string modes(const std::string& when) const { return read_file(dir_ + "/stty." + when); }
-
-private:
-    std::string dir_, session_;
-    bool started_ = false;
-};
 
 class ZnRun : public ::testing::Test {
 protected:
