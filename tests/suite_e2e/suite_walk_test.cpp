@@ -60,9 +60,11 @@ TEST_F(SuiteRun, EveryProgramFromItsMenuItemAndBackWithTheSameOperator) {
     // Display Colours: QKATTR steps the field colour's foreground and saves
     // QKATTR.SET where the station runs (the data directory).
     keys += "<Down><Enter><Dump colours><Enter><Right><Enter><Alt-X><Enter><Enter><Dump back-colours>";
-    // WALKER logs on (the search of the operator file takes a key typed
-    // ahead, x); then the suite ends.
-    keys += "<Alt-L>WALKER<Enter>WALKPASS<Enter>x<Dump walker><Esc><Dump quit><Enter>";
+    // WALKER logs on. The search of the operator file looks for Esc at
+    // every record and takes any key waiting, so the next key comes only
+    // later (a spare x, which the menu ignores, before the dump). Then the
+    // suite ends.
+    keys += "<Alt-L>WALKER<Enter>WALKPASS<Enter><Wait 1000>x<Dump walker><Esc><Dump quit><Enter>";
 
     const ino_t doctor_index = inode(data_dir() + "/DR1.K1");
     const ino_t service_index = inode(data_dir() + "/PATIEN1.K2");

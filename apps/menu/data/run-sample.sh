@@ -40,7 +40,13 @@ if [ ! -e "$data/KINREC1.DAT" ] && [ ! -e "$data/PATIEN1.DAT" ] && [ ! -e "$data
         exit 1
     fi
 fi
-cp "$build/apps/menu/data/OFFICE.MEN" "$build/apps/menu/data/OFFICE.MAN" "$data/"
+# The site menu and its manual, brought up to date on every start: each is
+# written under a scratch name of this run's own and renamed over the old
+# one, so that a station already running never reads a file cut short.
+for file in OFFICE.MEN OFFICE.MAN; do
+    cp "$build/apps/menu/data/$file" "$data/.$file.$$"
+    mv -f "$data/.$file.$$" "$data/$file"
+done
 
 # The built programs and the files they read (screens, menus, manuals)
 # gathered by links into one directory of the build tree, as an installed
