@@ -290,8 +290,9 @@ void rec_count_records(rec_file_block* block) {
     block->records_in_file = records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
 }
 
-// Reads the five STATUS fields only, so that a file made with another
-// record length still shows its own.
+// Takes the five STATUS fields from the disk, so that a file made with
+// another record length still shows its own (shared mode reads the whole
+// record with them, for rec_write_header).
 void rec_reload_header(rec_file_block* block) {
     ++read_epoch;
     int64_t length = file_bytes(block);
