@@ -60,7 +60,7 @@ void forget_status(int16_t handle) {
     if (status_on_disk* seen = seen_of(handle)) seen->known = false;
 }
 
-uint32_t read_epoch = 0;
+uint64_t read_epoch = 0;
 
 // Seeks to the byte offset, once more when the first seek fails.
 bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
@@ -240,7 +240,7 @@ int32_t rec_clamp_length(int32_t record_length) {
     return record_length;
 }
 
-uint32_t rec_read_epoch() { return read_epoch; }
+uint64_t rec_read_epoch() { return read_epoch; }
 
 void rec_forget_position(const rec_file_block* block) {
     ++read_epoch;

@@ -71,7 +71,7 @@ void rec_forget_position(const rec_file_block* block);
 // Grows at every STATUS re-read (the start of every shared-mode operation
 // and of each of its retries) and at every journal replay: what was read
 // from a file under one value may no longer be on the disk under the next.
-uint32_t rec_read_epoch();
+uint64_t rec_read_epoch();
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer);
 void rec_write_raw(rec_file_block* block, int32_t record, const void* buffer);
 // Shared mode: re-read the STATUS record into the image and recount the

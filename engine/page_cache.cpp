@@ -21,7 +21,7 @@ struct slot_state {
     uint8_t dirty;
     // Shared mode: the page is as on the disk while rec_read_epoch() still
     // gives this value (it was read or written in this operation).
-    uint32_t epoch;
+    uint64_t epoch;
     int older;               // the LRU list: the slot used before this one, -1 at the head
     int newer;               // the slot used after it, -1 at the tail
 };
