@@ -588,6 +588,9 @@ int main(int argc, char** argv) {
     std::printf("durability, the same on both sides: no change is synced to the disk (the engine never\n"
                 "syncs a change; SQLite runs exclusive work with journal_mode OFF and shared work with\n"
                 "journal_mode WAL, both with synchronous OFF, so its checkpoints do not sync either)\n");
+    std::printf("shared changes: ten rounds, each timing a slice of adds, edits and deletes on every\n"
+                "side in turn (the engine in each journal mode, then SQLite); a figure is the time of\n"
+                "all rounds over all changes\n");
     std::printf("memory: the engine's exclusive page cache grows to %d pages of %zu bytes (%.1f MB);\n"
                 "SQLite keeps its default page cache (cache_size -2000, about 2 MB)\n",
                 static_cast<int>(eng_exclusive_cache_slots), sizeof(idx_page),
