@@ -1,7 +1,9 @@
 #include "engine/data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 #include "engine/byte_order.h"
 #include "engine/engine_state.h"
@@ -37,6 +39,28 @@ int64_t& position_of(int16_t handle) {
     if (handle < 0 || handle > DOS_MAX_HANDLES) return outside = -1;
     return handle_position[static_cast<size_t>(handle)];
 }
+
+// Shared mode: the whole STATUS record as this station last read it (at the
+// refresh that starts every operation) or wrote it since, per handle. A
+// header write whose bytes equal these leaves the disk as it is and is not
+// made; any other write into record 0 (a journal replay, a make) forgets
+// them, and the next refresh takes them anew.
+struct status_on_disk {
+    bool known = false;
+    std::vector<uint8_t> bytes;
+};
+std::array<status_on_disk, DOS_MAX_HANDLES + 1> status_seen;
+
+status_on_disk* seen_of(int16_t handle) {
+    if (handle < 0 || handle > DOS_MAX_HANDLES) return nullptr;
+    return &status_seen[static_cast<size_t>(handle)];
+}
+
+void forget_status(int16_t handle) {
+    if (status_on_disk* seen = seen_of(handle)) seen->known = false;
+}
+
+uint64_t read_epoch = 0;
 
 // Seeks to the byte offset, once more when the first seek fails.
 bool seek_to(rec_file_block* block, int64_t offset, int32_t record) {
@@ -82,6 +106,7 @@ void transfer(rec_file_block* block, int64_t offset, int32_t record, void* read_
     uint32_t done = 0;
     uint16_t code = 0;
     if (writing) {
+        if (offset < block->record_length) forget_status(block->handle);
         // Kept atomic with respect to a kill by the journal (shared mode).
         const bool journaled = jnl_before_write(block, offset, write_from, count);
         if (eng_shared_mode && !seek_to(block, offset, record)) return;  // a replay may have moved it
@@ -128,6 +153,7 @@ void drop_handle(rec_file_block* block) {
     if (block->handle >= FIRST_FILE_HANDLE) {
         jnl_detach(block);
         position_of(block->handle) = -1;
+        forget_status(block->handle);
         dos_close(block->handle);
     }
     block->handle = -1;
@@ -214,8 +240,13 @@ int32_t rec_clamp_length(int32_t record_length) {
     return record_length;
 }
 
+uint64_t rec_read_epoch() { return read_epoch; }
+
 void rec_forget_position(const rec_file_block* block) {
-    if (block->handle >= FIRST_FILE_HANDLE) position_of(block->handle) = -1;
+    ++read_epoch;
+    if (block->handle < FIRST_FILE_HANDLE) return;
+    position_of(block->handle) = -1;
+    forget_status(block->handle);
 }
 
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer) {
@@ -259,9 +290,11 @@ void rec_count_records(rec_file_block* block) {
     block->records_in_file = records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
 }
 
-// Reads the five STATUS fields only, so that a file made with another
-// record length still shows its own.
+// Takes the five STATUS fields from the disk, so that a file made with
+// another record length still shows its own (shared mode reads the whole
+// record with them, for rec_write_header).
 void rec_reload_header(rec_file_block* block) {
+    ++read_epoch;
     int64_t length = file_bytes(block);
     if (length < 0) return;
     if (length < ENG_STATUS_BYTES) {
@@ -271,7 +304,20 @@ void rec_reload_header(rec_file_block* block) {
     int64_t records = length / block->record_length;
     block->records_in_file = records > INT32_MAX ? INT32_MAX : static_cast<int32_t>(records);
     uint8_t* scratch = eng_scratch();
-    read_at(block, 0, 0, scratch, ENG_STATUS_BYTES);
+    status_on_disk* seen = eng_shared_mode ? seen_of(block->handle) : nullptr;
+    if (seen == nullptr) {
+        read_at(block, 0, 0, scratch, ENG_STATUS_BYTES);
+    } else {
+        // The whole record in the same read, for the header writes of the
+        // operation to compare with.
+        seen->known = false;
+        const int64_t whole = std::min<int64_t>(length, block->record_length);
+        seen->bytes.resize(static_cast<size_t>(whole));
+        read_at(block, 0, 0, seen->bytes.data(), static_cast<uint32_t>(whole));
+        if (latched()) return;
+        std::memcpy(scratch, seen->bytes.data(), ENG_STATUS_BYTES);
+        seen->known = whole == block->record_length;
+    }
     if (latched()) return;
     block->status = rec_decode_status(scratch);
 }
@@ -284,7 +330,16 @@ void rec_write_header(rec_file_block* block) {
     if (latched()) return;
     uint8_t* scratch = eng_scratch();
     compose_header(block, scratch);
+    const size_t length = static_cast<size_t>(block->record_length);
+    status_on_disk* seen = eng_shared_mode ? seen_of(block->handle) : nullptr;
+    if (seen != nullptr && seen->known && seen->bytes.size() == length &&
+        std::memcmp(seen->bytes.data(), scratch, length) == 0) {
+        return;  // the disk holds these bytes already
+    }
     rec_write_raw(block, 0, scratch);
+    if (seen == nullptr || latched()) return;
+    seen->bytes.assign(scratch, scratch + length);
+    seen->known = true;
 }
 
 int32_t rec_take_free_record(rec_file_block* block) {
@@ -416,6 +471,7 @@ void rec_close_step(rec_file_block* block, bool commit_only) {
     if (latched()) return;
     if (!commit_only) {
         position_of(block->handle) = -1;
+        forget_status(block->handle);
         jnl_detach(block);
     }
     uint16_t code = commit_only ? dos_commit(block->handle) : dos_close(block->handle);

@@ -64,15 +64,23 @@ void rec_close_step(rec_file_block* block, bool commit_only);
 // One record: seek and read (write) record_length bytes at n x record length.
 // In exclusive mode the seek is left out when the handle already stands
 // there after the engine's last transfer on it (nothing else moves it).
-// The handle's position is no longer where the engine's last transfer
-// left it (another write went through the handle).
+// Another write went through the handle (a journal replay): its position
+// is no longer where the engine's last transfer left it, and the STATUS
+// record may no longer hold what this station last read or wrote there.
 void rec_forget_position(const rec_file_block* block);
+// Grows at every STATUS re-read (the start of every shared-mode operation
+// and of each of its retries) and at every journal replay: what was read
+// from a file under one value may no longer be on the disk under the next.
+uint64_t rec_read_epoch();
 void rec_read_raw(rec_file_block* block, int32_t record, void* buffer);
 void rec_write_raw(rec_file_block* block, int32_t record, const void* buffer);
 // Shared mode: re-read the STATUS record into the image and recount the
 // records in the file. Exclusive mode: nothing.
 void rec_refresh(rec_file_block* block);
 void rec_reload_header(rec_file_block* block);
+// Writes the STATUS record from the image. In shared mode a write that
+// would put back the very bytes this station read at the operation's
+// refresh (or last wrote since) is left out: the disk holds them already.
 void rec_write_header(rec_file_block* block);
 // A record number for a new record: from the free chain or appended; 0 when
 // refused (error set). The chain head must lie inside the file and the

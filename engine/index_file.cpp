@@ -293,6 +293,16 @@ void read_operation(idx_file_block* index, char* key, Step&& step) {
     });
 }
 
+// The programs lock an index file only on its STATUS record (the STATUS
+// lock around each key change), never a page: page reads and writes can
+// meet no lock and skip the probe. STATUS reads and writes keep it, so
+// that another station's STATUS lock still refuses them.
+void pages_unlocked(idx_file_block* index) {
+    if (eng_ok && !latched() && index->file.handle >= 0) {
+        dos_unlocked_range(index->file.handle, index->file.record_length, ENG_MAX_FILE_BYTES);
+    }
+}
+
 }  // namespace
 
 void idx_damaged(idx_file_block* index, int32_t page) {
@@ -328,6 +338,7 @@ void idx_make(idx_file_block* index, const char* name, int key_length, uint8_t d
         int k = clamp_key_length(key_length);
         rec_make_step(&index->file, name, eng_page_record_size(k),
                       eng_profile_active->index_create_is_error);
+        pages_unlocked(index);
         index->duplicates = duplicates != 0;
         index->key_length = static_cast<uint8_t>(k);
         index->key_form = eng_profile_active->key_form;
@@ -344,6 +355,7 @@ void idx_open(idx_file_block* index, const char* name, int key_length, uint8_t d
         index->key_form = eng_profile_active->key_form;
         rec_open_step(&index->file, name, eng_page_record_size(k), ENG_E_INDEX_SIZE);
         if (!eng_ok || latched()) return;
+        pages_unlocked(index);
         index->root = index->file.status.root_page;
         if (!root_ok(index)) idx_damaged(index, index->root);
     });

@@ -1,5 +1,6 @@
 #include "engine/journal.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -166,6 +167,22 @@ bool claim_slot(journal& j, rec_file_block* block) {
     return false;
 }
 
+// The process id, asked of the kernel once per process (a child made by
+// fork asks again).
+pid_t cached_pid = 0;
+
+pid_t station_number() {
+    if (cached_pid == 0) {
+        static const bool registered = [] {
+            pthread_atfork(nullptr, nullptr, [] { cached_pid = 0; });
+            return true;
+        }();
+        (void)registered;
+        cached_pid = getpid();
+    }
+    return cached_pid;
+}
+
 int16_t open_journal(const char* name, bool make) {
     int16_t handle = -1;
     // Another station making the journal holds it alone for a moment.
@@ -207,6 +224,9 @@ int jnl_attach(rec_file_block* block, bool made) {
     }
     const int16_t handle = open_journal(name, made);
     if (handle < 0) return 0;
+    // Stations lock only the slots' lock bytes: reading and writing the
+    // header, the table and the copies can meet no lock.
+    dos_unlocked_range(handle, 0, LOCKS_AT);
     j.handle = handle;
     const int replayed = replay(j, block);
     if (!eng_shared_mode) {  // replayed; the file is this station's alone
@@ -294,7 +314,7 @@ void jnl_count_change(rec_file_block* block) {
     // Readers only look for a change of the value: a value no station wrote
     // before (this station's number and its own count) needs no read first.
     static uint64_t own = 0;
-    const uint64_t next = static_cast<uint64_t>(getpid()) << 40 ^ ++own ^
+    const uint64_t next = static_cast<uint64_t>(station_number()) << 40 ^ ++own ^
                           static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) << 20;
     uint8_t raw[8];
     put32(raw, static_cast<int32_t>(static_cast<uint32_t>(next)));

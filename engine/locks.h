@@ -2,7 +2,9 @@
 // A record lock covers the record's 4-byte status word; the STATUS lock
 // covers the whole STATUS record. Locks are taken by the programs around
 // their changes: the data file's STATUS lock (add, delete), then the
-// record lock, then per key the index's STATUS lock.
+// record lock, then per key the index's STATUS lock. An index is never
+// locked on a page, so its pages are read and written without the lock
+// probe (its STATUS record keeps it).
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,9 @@ struct slot_state {
     idx_file_block* owner;   // null when free
     int32_t number;
     uint8_t dirty;
+    // Shared mode: the page is as on the disk while rec_read_epoch() still
+    // gives this value (it was read or written in this operation).
+    uint64_t epoch;
     int older;               // the LRU list: the slot used before this one, -1 at the head
     int newer;               // the slot used after it, -1 at the tail
 };
@@ -145,6 +148,7 @@ void assign(int slot, idx_file_block* index, int32_t number) {
     slot_state& s = slots[static_cast<size_t>(slot)];
     s.owner = index;
     s.number = number;
+    s.epoch = rec_read_epoch();
     table_put(slot);
     ++held;
 }
@@ -164,7 +168,7 @@ int take_slot() {
     const size_t most = static_cast<size_t>(std::max(eng_exclusive_cache_slots, eng_profile_active->cache_slots));
     if (!eng_shared_mode && slots.size() < most) {
         pages.emplace_back();
-        slots.push_back(slot_state{nullptr, 0, 0, -1, -1});
+        slots.push_back(slot_state{nullptr, 0, 0, 0, -1, -1});
         const int slot = static_cast<int>(slots.size() - 1);
         table_fit();
         append(slot);
@@ -198,7 +202,7 @@ bool idx_cache_holds_pages() { return held != 0; }
 
 void idx_cache_init(int count) {
     pages.assign(static_cast<size_t>(count), idx_page{});
-    slots.assign(static_cast<size_t>(count), slot_state{nullptr, 0, 0, -1, -1});
+    slots.assign(static_cast<size_t>(count), slot_state{nullptr, 0, 0, 0, -1, -1});
     table.clear();
     held = 0;
     table_fit();
@@ -220,6 +224,13 @@ idx_page* idx_get_page(idx_file_block* index, int32_t page) {
     if (page < 1 || page >= index->file.records_in_file) {
         idx_damaged(index, page);
         return nullptr;
+    }
+    // Shared mode: a page read (or written) earlier in this operation is
+    // still what the disk holds: the station changing the index holds its
+    // STATUS lock, and a reader's walk is checked against the change count.
+    if (slot >= 0 && slots[static_cast<size_t>(slot)].epoch == rec_read_epoch()) {
+        touch(slot);
+        return &pages[static_cast<size_t>(slot)];
     }
     if (slot < 0) slot = take_slot();
     if (slot < 0) return nullptr;

@@ -1,9 +1,10 @@
 // The page cache: slots shared by all open indexes (4 in the main profile,
 // more in exclusive mode), found by index and page number and replaced
-// least recently used. In shared mode no
-// page is kept across fetches and every change is written at once with the
-// STATUS record; in exclusive mode changed pages stay in their slots until
-// they are evicted or the index is closed or flushed.
+// least recently used. In shared mode no page is kept across operations
+// (a page is fetched again from the cache only within the operation that
+// read or wrote it, see rec_read_epoch) and every change is written at once
+// with the STATUS record; in exclusive mode changed pages stay in their
+// slots until they are evicted or the index is closed or flushed.
 //
 // A page returned here is valid only until the next fetch: walks fetch a
 // page again by its number after each call that may fetch others.

@@ -54,6 +54,11 @@ struct open_file {
     // Some region in `held` was taken as a shared lock (a descriptor opened
     // for reading only), which keeps only other stations' write locks out.
     bool shared_locks = false;
+    // Bytes that, by the word of the program that opened the file, no
+    // handle ever locks (dos_unlocked_range): transfers inside skip the
+    // probe.
+    int64_t unlocked_from = 0;
+    int64_t unlocked_to = 0;
 };
 
 // Positions 0..this are checked with the kernel once per open (a file
@@ -162,6 +167,7 @@ bool locked_by_other(int fd, int64_t offset, int64_t length) {
 bool free_of_others(const handle_entry& e, int64_t offset, uint32_t count) {
     if (!e.file) return false;
     if (e.file->sole) return true;
+    if (offset >= e.file->unlocked_from && offset + count <= e.file->unlocked_to) return true;
     if (e.file->shared_locks) return false;
     for (const auto& [o, l] : e.file->held) {
         if (o <= offset && offset + count <= o + l) return true;
@@ -669,6 +675,19 @@ uint16_t dos_lock(int16_t handle, int64_t offset, int64_t length, bool unlock) {
         return errno == EAGAIN || errno == EACCES ? uint16_t{DOS_ELOCK} : dos_error_from_errno(errno);
     }
     held.emplace_back(offset, length);
+    return DOS_OK;
+}
+
+uint16_t dos_unlocked_range(int16_t handle, int64_t from, int64_t to) {
+    handle_entry* e = entry_of(handle);
+    if (e == nullptr) {
+        return DOS_EHANDLE;
+    }
+    if (!e->file) {
+        return DOS_EINVAL_FUNCTION;
+    }
+    e->file->unlocked_from = from;
+    e->file->unlocked_to = to;
     return DOS_OK;
 }
 

@@ -61,6 +61,11 @@ uint16_t dos_force_dup(int16_t handle, int16_t target);
 // mandatory: a read or write that touches another handle's locked region
 // fails with DOS_ELOCK.
 uint16_t dos_lock(int16_t handle, int64_t offset, int64_t length, bool unlock);
+// Not of DOS: the caller's word that no handle, of any station, ever locks
+// bytes from..to-1 of the handle's open file (a file of the program's own
+// whose locks all lie elsewhere); reads and writes that stay inside them
+// skip the lock probe. Holds for every handle of the open file.
+uint16_t dos_unlocked_range(int16_t handle, int64_t from, int64_t to);
 // 68h: commits the file to disk (fsync).
 uint16_t dos_commit(int16_t handle);
 // 41h

@@ -10,9 +10,11 @@
 // off; then adds, edits and deletes one change at a time in shared mode,
 // under the locks the programs take, against SQLite in WAL mode with one
 // transaction per change (synchronous OFF on both SQLite sides, so neither
-// side ever syncs: equal durability, said in the output); the engine's shared changes are measured with the journal as it
-// runs (writes that cross a 4 KiB block copied first), with every write
-// copied, and without a journal, as before it. Prints microseconds per operation, the ratio engine / SQLite,
+// side ever syncs: equal durability, said in the output); the engine's
+// shared changes are measured with the journal as it runs (writes that
+// cross a 4 KiB block copied first), with every write copied, and without
+// a journal, as before it, in ten rounds that take turns with SQLite's.
+// Prints microseconds per operation, the ratio engine / SQLite,
 // the file sizes and the height of each tree; ends with the checker's
 // verdict on the engine's files.
 #include <sqlite3.h>
@@ -466,66 +468,78 @@ std::vector<figure> run(const shape& s, size_t n, const std::filesystem::path& d
     e.open();
     q.exec("PRAGMA journal_mode = WAL");
     q.exec("PRAGMA synchronous = OFF");  // no sync at all, as the engine: equal durability
-    // The engine once per journal mode, each on items of its own; SQLite
-    // once.
+    // The engine once per journal mode, each on items of its own, and
+    // SQLite, in rounds: each round times a slice of adds, edits and
+    // deletes on every side in turn, so that a machine whose load changes
+    // during the run weighs on both sides alike. A side's figure is its
+    // time over all rounds.
     const std::pair<eng_journal_mode, const char*> modes[] = {
         {eng_journal_mode::crossing_blocks, ""},
         {eng_journal_mode::every_write, ", every write journaled"},
         {eng_journal_mode::off, ", no journal"},
     };
-    std::vector<figure> adds;
-    std::vector<figure> edits;
-    std::vector<figure> deletes;
-    for (size_t m = 0; m < 3; ++m) {
-        eng_journal = modes[m].first;
-        e.close();
-        e.open();  // the journal is taken (or not) at open
-        const size_t first = m * shared_changes;
-        adds.push_back({std::string("add (shared") + modes[m].second + ") / WAL", 0, 0});
-        adds.back().engine = per_op(shared_changes, [&] {
-            for (size_t c = 0; c < shared_changes; ++c) e.add(n + first + c, 0);
+    constexpr size_t MODES = std::size(modes);
+    constexpr size_t ROUNDS = 10;
+    const size_t slice = std::max<size_t>(shared_changes / ROUNDS, 1);
+    const size_t shared_done = slice * ROUNDS;
+    double engine_us[MODES][3] = {};
+    double sqlite_us[3] = {};
+    auto timed = [](double* total, const std::function<void()>& body) {
+        const double start = now_us();
+        body();
+        *total += now_us() - start;
+    };
+    for (size_t round = 0; round < ROUNDS; ++round) {
+        for (size_t m = 0; m < MODES; ++m) {
+            eng_journal = modes[m].first;
+            e.close();
+            e.open();  // the journal is taken (or not) at open
+            const size_t first = m * shared_done + round * slice;
+            timed(&engine_us[m][0], [&] {
+                for (size_t c = first; c < first + slice; ++c) e.add(n + c, 0);
+            });
+            engine_must("shared add");
+            timed(&engine_us[m][1], [&] {
+                for (size_t c = changes + first; c < changes + first + slice; ++c) {
+                    uint64_t i = ep.order[c];
+                    e.edit(i, ep.version[i], ep.version[i] + 1);
+                    ++ep.version[i];
+                }
+            });
+            engine_must("shared edit");
+            timed(&engine_us[m][2], [&] {
+                for (size_t c = changes + first; c < changes + first + slice; ++c) {
+                    uint64_t i = ep.order[n - 1 - c];
+                    e.remove(i, ep.version[i]);
+                }
+            });
+            engine_must("shared delete");
+        }
+        const size_t first = round * slice;
+        timed(&sqlite_us[0], [&] {
+            for (size_t c = first; c < first + slice; ++c) q.add(n + c, 0);
         });
-        engine_must("shared add");
-        edits.push_back({std::string("key-changing edit (shared") + modes[m].second + ") / WAL", 0, 0});
-        edits.back().engine = per_op(shared_changes, [&] {
-            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
-                uint64_t i = ep.order[c];
-                e.edit(i, ep.version[i], ep.version[i] + 1);
-                ++ep.version[i];
+        timed(&sqlite_us[1], [&] {
+            for (size_t c = changes + first; c < changes + first + slice; ++c) {
+                uint64_t i = sp.order[c];
+                q.edit(i, sp.version[i], sp.version[i] + 1);
+                ++sp.version[i];
             }
         });
-        engine_must("shared edit");
-        deletes.push_back({std::string("delete (shared") + modes[m].second + ") / WAL", 0, 0});
-        deletes.back().engine = per_op(shared_changes, [&] {
-            for (size_t c = changes + first; c < changes + first + shared_changes; ++c) {
-                uint64_t i = ep.order[n - 1 - c];
-                e.remove(i, ep.version[i]);
+        timed(&sqlite_us[2], [&] {
+            for (size_t c = changes + first; c < changes + first + slice; ++c) {
+                uint64_t i = sp.order[n - 1 - c];
+                q.remove(i, sp.version[i]);
             }
         });
-        engine_must("shared delete");
     }
     eng_journal = eng_journal_mode::crossing_blocks;
-    const double sqlite_add = per_op(shared_changes, [&] {
-        for (size_t c = 0; c < shared_changes; ++c) q.add(n + c, 0);
-    });
-    const double sqlite_edit = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = sp.order[c];
-            q.edit(i, sp.version[i], sp.version[i] + 1);
-            ++sp.version[i];
-        }
-    });
-    const double sqlite_delete = per_op(shared_changes, [&] {
-        for (size_t c = changes; c < changes + shared_changes; ++c) {
-            uint64_t i = sp.order[n - 1 - c];
-            q.remove(i, sp.version[i]);
-        }
-    });
-    for (auto* group : {&adds, &edits, &deletes}) {
-        const double sqlite = group == &adds ? sqlite_add : group == &edits ? sqlite_edit : sqlite_delete;
-        for (figure f : *group) {
-            f.sqlite = sqlite;
-            figures.push_back(f);
+    const char* ops[] = {"add", "key-changing edit", "delete"};
+    const double per = static_cast<double>(shared_done);
+    for (size_t op = 0; op < 3; ++op) {
+        for (size_t m = 0; m < MODES; ++m) {
+            figures.push_back({std::string(ops[op]) + " (shared" + modes[m].second + ") / WAL",
+                               engine_us[m][op] / per, sqlite_us[op] / per});
         }
     }
     e.close();
@@ -574,6 +588,9 @@ int main(int argc, char** argv) {
     std::printf("durability, the same on both sides: no change is synced to the disk (the engine never\n"
                 "syncs a change; SQLite runs exclusive work with journal_mode OFF and shared work with\n"
                 "journal_mode WAL, both with synchronous OFF, so its checkpoints do not sync either)\n");
+    std::printf("shared changes: ten rounds, each timing a slice of adds, edits and deletes on every\n"
+                "side in turn (the engine in each journal mode, then SQLite); a figure is the time of\n"
+                "all rounds over all changes\n");
     std::printf("memory: the engine's exclusive page cache grows to %d pages of %zu bytes (%.1f MB);\n"
                 "SQLite keeps its default page cache (cache_size -2000, about 2 MB)\n",
                 static_cast<int>(eng_exclusive_cache_slots), sizeof(idx_page),

@@ -434,9 +434,10 @@ TEST_F(Rebalance, KilledAfterAnyWriteOfASplitMergeOrBorrowTheIndexWorksOn) {
         chk_report done = chk_check_files("", 0, index_def());
         EXPECT_TRUE(done.sound()) << check_problems("", 0, index_def());
         // The case does what it says: pages split or merged, or a borrow
-        // wrote three pages (each with STATUS).
+        // wrote three pages (and the change count; STATUS only where it
+        // changed).
         EXPECT_EQ(done.indexes[0].pages - pages_before, c.pages);
-        EXPECT_GE(writes, 6u);
+        EXPECT_GE(writes, 4u);
 
         for (uint32_t k = 1; k <= writes; ++k) {
             SCOPED_TRACE("killed after write " + std::to_string(k) + " of " + std::to_string(writes));

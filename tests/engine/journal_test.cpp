@@ -183,14 +183,13 @@ TEST_F(Journal, IndexPageWriteCutAtEveryByteLeavesTheOldOrTheNewPage) {
     uint32_t writes = 0;
     ASSERT_EQ(station_run(open, change, dos_fault_plan{}, &writes), 0);
     // The slot made ready, the copy, its entry, the page in place, the
-    // entry marked done, STATUS, the change count.
-    ASSERT_EQ(writes, 7u);
+    // entry marked done, the change count (STATUS is as it was: not written).
+    ASSERT_EQ(writes, 6u);
     const std::vector<uint8_t> new_page = slice("BIG.K1", 2 * static_cast<size_t>(page), static_cast<size_t>(page));
     ASSERT_NE(new_page, old_page);
 
-    const uint32_t sizes[] = {4096, static_cast<uint32_t>(page), 32, static_cast<uint32_t>(page), 4,
-                              static_cast<uint32_t>(page), 8};
-    for (uint32_t k = 1; k <= 7; ++k) {
+    const uint32_t sizes[] = {4096, static_cast<uint32_t>(page), 32, static_cast<uint32_t>(page), 4, 8};
+    for (uint32_t k = 1; k <= 6; ++k) {
         const bool cut_inside = k >= 2 && k <= 4;
         for (uint32_t cut = cut_inside ? 0 : sizes[k - 1]; cut <= sizes[k - 1];
              cut = next_cut(k == 2, cut, sizes[k - 1])) {
