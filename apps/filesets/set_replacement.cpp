@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_replace.h"
@@ -16,6 +17,11 @@ namespace {
 constexpr char JOURNAL_HEAD[] = "QKSWAP 1";
 constexpr char NO_KEEP[] = "-";
 constexpr uint32_t JOURNAL_MAX = 8192;
+// How long a program waits for the run lock before it takes the holder
+// for a running recovery: a station finishes a replacement in well under
+// a second, also on a loaded machine.
+constexpr int LOCK_TRIES = 100;
+constexpr int LOCK_PAUSE_MS = 50;
 
 std::string path_in(const char* directory, const std::string& name) {
     std::string path;
@@ -197,4 +203,33 @@ uint16_t fs_finish_replacement(const char* directory, std::string* failed, bool*
         return DOS_OK;
     }
     return rename_all(directory, swaps, kept, failed);
+}
+
+uint16_t fs_take_run_lock(const char* directory, int16_t* handle) {
+    const std::string name = path_in(directory, FS_RUN_LOCK_NAME);
+    uint16_t rc = dos_open(name.c_str(), DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL, handle);
+    if (rc == DOS_ENOFILE) rc = dos_create(name.c_str(), 0, handle);
+    return rc;
+}
+
+fs_set_state fs_settle_before_open(const char* directory, std::string* failed, uint16_t* error) {
+    // A running recovery holds every old file deny-all until its journal is
+    // gone, so that without a journal the opens that follow see one set.
+    if (!exists(path_in(directory, FS_JOURNAL_NAME))) return fs_set_state::ready;
+    int16_t lock = -1;
+    uint16_t rc = fs_take_run_lock(directory, &lock);
+    for (int n = 1; rc == DOS_EACCESS && n < LOCK_TRIES; ++n) {
+        clock_wait_other_ms(LOCK_PAUSE_MS);
+        rc = fs_take_run_lock(directory, &lock);
+    }
+    if (rc != DOS_OK) {
+        if (failed != nullptr) *failed = FS_RUN_LOCK_NAME;
+        if (error != nullptr) *error = rc;
+        return rc == DOS_EACCESS ? fs_set_state::recovery_running : fs_set_state::unfinished;
+    }
+    // Under the lock: another station may have finished it meanwhile.
+    rc = fs_finish_replacement(directory, failed);
+    dos_close(lock);
+    if (error != nullptr) *error = rc;
+    return rc == DOS_OK ? fs_set_state::ready : fs_set_state::unfinished;
 }
