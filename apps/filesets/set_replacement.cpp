@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/journal.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
@@ -139,6 +140,17 @@ void roll_back(const char* directory, const std::vector<fs_swap>& swaps, const s
     drop_keeps(directory, swaps, kept);
 }
 
+// The engine's journal beside the target belongs to the old file: a copy
+// a dead station left unfinished there would be put in place in the new
+// file by the next station to open it. It goes before the new file takes
+// the name (once the replacement journal is whole, the replacement is
+// always finished, so the old file never stands again without it).
+void drop_engine_journal(const std::string& target) {
+    std::vector<char> journal(target.size() + 8);
+    jnl_name(target.c_str(), journal.data(), static_cast<int>(journal.size()));
+    dos_delete(journal.data());
+}
+
 // The renames in order, each skipped when its fresh file is
 // gone (a run cut short had done it); then the directory is written.
 uint16_t rename_all(const char* directory, const std::vector<fs_swap>& swaps, const std::vector<bool>& kept,
@@ -146,6 +158,7 @@ uint16_t rename_all(const char* directory, const std::vector<fs_swap>& swaps, co
     for (size_t n = 0; n < swaps.size(); ++n) {
         const std::string fresh = path_in(directory, swaps[n].fresh);
         if (!exists(fresh)) continue;
+        drop_engine_journal(path_in(directory, swaps[n].target));
         const uint16_t rc = fs_rename_hook(fresh.c_str(), path_in(directory, swaps[n].target).c_str());
         if (rc != DOS_OK) {
             if (failed != nullptr) *failed = swaps[n].target;
