@@ -143,8 +143,11 @@ void roll_back(const char* directory, const std::vector<fs_swap>& swaps, const s
 // The engine's journal beside the target belongs to the old file: a copy
 // a dead station left unfinished there would be put in place in the new
 // file by the next station to open it. It goes before the new file takes
-// the name (once the replacement journal is whole, the replacement is
-// always finished, so the old file never stands again without it).
+// the name. Once the replacement journal is whole the replacement is
+// finished, so the old file stands again without it only when a rename
+// fails and the old files are put back: a recovery program has replayed
+// its data file's journal when it opened the file, and an index whose
+// copy was lost is rebuilt by the next run.
 void drop_engine_journal(const std::string& target) {
     std::vector<char> journal(target.size() + 8);
     jnl_name(target.c_str(), journal.data(), static_cast<int>(journal.size()));
