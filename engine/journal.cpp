@@ -340,3 +340,34 @@ int eng_replay_journal(const char* file_name) {
     dos_close(journal_handle);
     return replayed;
 }
+
+int eng_pending_journal(const char* file_name) {
+    char name[ENG_FILE_NAME_BYTES + 8];
+    jnl_name(file_name, name, sizeof name);
+    int16_t handle = -1;
+    // Opened for reading and writing where it may be, so that each slot's
+    // lock can be tried (trying one changes no byte).
+    const bool can_lock = dos_open(name, 0x42, &handle) == 0;
+    if (!can_lock) {
+        const uint16_t rc = dos_open(name, 0x40, &handle);
+        if (rc != 0) return rc == DOS_ENOFILE || rc == DOS_ENOPATH ? 0 : -1;
+    }
+    uint8_t table[ENTRY_BYTES * SLOTS] = {};
+    uint32_t done = 0;
+    if (dos_seek(handle, TABLE_AT, DOS_SEEK_SET, nullptr) != 0 || dos_read(handle, table, sizeof table, &done) != 0) {
+        dos_close(handle);
+        return -1;
+    }
+    int pending = 0;
+    for (int slot = 0; slot < SLOTS; ++slot) {
+        if (!decode(table + ENTRY_BYTES * slot).active) continue;
+        if (can_lock) {
+            // A slot whose lock another station holds is its write under way.
+            if (dos_lock(handle, LOCKS_AT + slot, 1, false) != 0) continue;
+            dos_lock(handle, LOCKS_AT + slot, 1, true);
+        }
+        ++pending;
+    }
+    dos_close(handle);
+    return pending;
+}

@@ -71,3 +71,10 @@ void jnl_count_change(rec_file_block* block);
 // what is hot in the journal beside the named file, if there is one. The
 // number of writes replayed, or -1 when the journal could not be read.
 int eng_replay_journal(const char* file_name);
+
+// For checkers, which read the files as they lie and change nothing: how
+// many writes the journal beside the named file holds that a station left
+// unfinished (active slots whose station is gone; where the journal can
+// only be read, every active slot). 0 without a journal, -1 when it cannot
+// be read. The journal and the file are left as they are.
+int eng_pending_journal(const char* file_name);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "apps/entry/common/field_loop.h"
+#include "apps/filesets/set_replacement.h"
 #include "base/dates.h"
 #include "base/keyboard.h"
 #include "base/paths.h"
@@ -176,7 +177,10 @@ void app_open_files() {
         app_data_path[n] = '\\';
         app_data_path[n + 1] = '\0';
     }
-    bool ok = true;
+    // A replacement a recovery program left cut short is finished first:
+    // the set might otherwise be new data beside old indexes, or a data
+    // file under its second name only, which would be made anew, empty.
+    bool ok = fs_settle_before_open(app_data_path) == fs_set_state::ready;
     for (int f = 1; f <= APP_FILE_COUNT && ok; ++f) ok = open_file(f);
     if (!ok) {
         for (int f = 1; f <= APP_FILE_COUNT; ++f) free_file(app_state[f]);

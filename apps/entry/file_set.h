@@ -130,6 +130,11 @@ extern char app_data_path[81];
 
 // --- Operations ---------------------------------------------------------------
 
+// Opens the set in app_data_path, making a missing data file and its
+// indexes anew. A replacement a recovery program left cut short is
+// finished first (fs_settle_before_open); while a recovery runs, or when
+// the replacement cannot be finished, nothing is opened. Leaves
+// app_all_files_open.
 void app_open_files();
 void app_close_files();
 // Closes the handles only (the end of an abandoned change).

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/journal.h"
+#include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/dos_file_info.h"
 #include "platform/dos_replace.h"
@@ -16,6 +18,11 @@ namespace {
 constexpr char JOURNAL_HEAD[] = "QKSWAP 1";
 constexpr char NO_KEEP[] = "-";
 constexpr uint32_t JOURNAL_MAX = 8192;
+// How long a program waits for the run lock before it takes the holder
+// for a running recovery: a station finishes a replacement in well under
+// a second, also on a loaded machine.
+constexpr int LOCK_TRIES = 100;
+constexpr int LOCK_PAUSE_MS = 50;
 
 std::string path_in(const char* directory, const std::string& name) {
     std::string path;
@@ -133,6 +140,20 @@ void roll_back(const char* directory, const std::vector<fs_swap>& swaps, const s
     drop_keeps(directory, swaps, kept);
 }
 
+// The engine's journal beside the target belongs to the old file: a copy
+// a dead station left unfinished there would be put in place in the new
+// file by the next station to open it. It goes before the new file takes
+// the name. Once the replacement journal is whole the replacement is
+// finished, so the old file stands again without it only when a rename
+// fails and the old files are put back: a recovery program has replayed
+// its data file's journal when it opened the file, and an index whose
+// copy was lost is rebuilt by the next run.
+void drop_engine_journal(const std::string& target) {
+    std::vector<char> journal(target.size() + 8);
+    jnl_name(target.c_str(), journal.data(), static_cast<int>(journal.size()));
+    dos_delete(journal.data());
+}
+
 // The renames in order, each skipped when its fresh file is
 // gone (a run cut short had done it); then the directory is written.
 uint16_t rename_all(const char* directory, const std::vector<fs_swap>& swaps, const std::vector<bool>& kept,
@@ -140,6 +161,7 @@ uint16_t rename_all(const char* directory, const std::vector<fs_swap>& swaps, co
     for (size_t n = 0; n < swaps.size(); ++n) {
         const std::string fresh = path_in(directory, swaps[n].fresh);
         if (!exists(fresh)) continue;
+        drop_engine_journal(path_in(directory, swaps[n].target));
         const uint16_t rc = fs_rename_hook(fresh.c_str(), path_in(directory, swaps[n].target).c_str());
         if (rc != DOS_OK) {
             if (failed != nullptr) *failed = swaps[n].target;
@@ -197,4 +219,33 @@ uint16_t fs_finish_replacement(const char* directory, std::string* failed, bool*
         return DOS_OK;
     }
     return rename_all(directory, swaps, kept, failed);
+}
+
+uint16_t fs_take_run_lock(const char* directory, int16_t* handle) {
+    const std::string name = path_in(directory, FS_RUN_LOCK_NAME);
+    uint16_t rc = dos_open(name.c_str(), DOS_ACCESS_READ_WRITE | DOS_SHARE_DENY_ALL, handle);
+    if (rc == DOS_ENOFILE) rc = dos_create(name.c_str(), 0, handle);
+    return rc;
+}
+
+fs_set_state fs_settle_before_open(const char* directory, std::string* failed, uint16_t* error) {
+    // A running recovery holds every old file deny-all until its journal is
+    // gone, so that without a journal the opens that follow see one set.
+    if (!exists(path_in(directory, FS_JOURNAL_NAME))) return fs_set_state::ready;
+    int16_t lock = -1;
+    uint16_t rc = fs_take_run_lock(directory, &lock);
+    for (int n = 1; rc == DOS_EACCESS && n < LOCK_TRIES; ++n) {
+        clock_wait_other_ms(LOCK_PAUSE_MS);
+        rc = fs_take_run_lock(directory, &lock);
+    }
+    if (rc != DOS_OK) {
+        if (failed != nullptr) *failed = FS_RUN_LOCK_NAME;
+        if (error != nullptr) *error = rc;
+        return rc == DOS_EACCESS ? fs_set_state::recovery_running : fs_set_state::unfinished;
+    }
+    // Under the lock: another station may have finished it meanwhile.
+    rc = fs_finish_replacement(directory, failed);
+    dos_close(lock);
+    if (error != nullptr) *error = rc;
+    return rc == DOS_OK ? fs_set_state::ready : fs_set_state::unfinished;
 }

@@ -17,6 +17,10 @@
 
 constexpr char FS_JOURNAL_NAME[] = "QKFIX.JNL";
 constexpr char FS_JOURNAL_SCRATCH[] = "QKFIX.JNT";
+// The directory's run lock: a recovery program holds it, open deny-all,
+// for its whole run, and a program that finishes a cut-short replacement
+// before it opens the set holds it for that moment.
+constexpr char FS_RUN_LOCK_NAME[] = "QKFIXRUN.LCK";
 
 // One file of the group, by names in the directory (8.3, no blanks).
 struct fs_swap {
@@ -36,6 +40,25 @@ uint16_t fs_replace_files(const char* directory, const std::vector<fs_swap>& swa
 // journal that cannot be read whole is dropped: no rename starts before
 // the journal is complete.
 uint16_t fs_finish_replacement(const char* directory, std::string* failed, bool* found = nullptr);
+
+// Opens the directory's run lock deny-all, making it when missing.
+// DOS_EACCESS: another program holds it.
+uint16_t fs_take_run_lock(const char* directory, int16_t* handle);
+
+enum class fs_set_state : uint8_t {
+    ready,             // no replacement was cut short, or it is finished now
+    recovery_running,  // the run lock stayed taken: a recovery program runs
+    unfinished,        // the cut-short replacement could not be finished
+};
+
+// For a program about to open the set in the directory. When a replacement
+// journal lies there, takes the run lock (waiting a few seconds for a
+// station that is finishing it), finishes the replacement and lets the
+// lock go; with no journal nothing is written. Anything but ready: the set
+// may be a mix of old and new files, or a file may stand under its second
+// name only, and must not be opened (failed and error name the file whose
+// step failed, or the lock, and the DOS error).
+fs_set_state fs_settle_before_open(const char* directory, std::string* failed = nullptr, uint16_t* error = nullptr);
 
 // The rename used for each step (dos_replace_file); tests put a failing
 // one in its place.

@@ -37,8 +37,12 @@ protected:
 };
 
 // Adds keys of its own in random order and deletes them again, twice, each
-// change under the index's STATUS lock.
+// change under the index's STATUS lock. Like the readers it answers the
+// engine's question after a run of refused locks with Retry, as an
+// operator would: on a loaded machine a station that holds a lock may not
+// run for longer than the test's retries without a pause take.
 int writer(int w) {
+    kbd_read_hook = [] { return uint8_t{'R'}; };
     idx_file_block ix{};
     idx_open(&ix, "D:\\RW.K1", K, 0);
     if (!eng_ok) return 10;

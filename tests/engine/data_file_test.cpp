@@ -13,9 +13,14 @@ class DataFile : public EngineTest {};
 
 TEST_F(DataFile, NewFileIsOneStatusRecordAndCountsAfterClose) {
     rec_file_block f{};
+    const int16_t next = eng_next_handle;
     rec_make_file(&f, "D:\\KIN.DAT", 32);
     ASSERT_TRUE(eng_ok);
-    EXPECT_GE(f.handle, 21);
+    // The handle leaves 1 to 19 to the run-time library's own streams: it
+    // is moved to the engine's next high number, unless the handles that
+    // the process holds already (whatever ran before) made it a high one.
+    EXPECT_GT(f.handle, 19);
+    EXPECT_TRUE(f.handle == next || eng_next_handle == next) << "handle " << f.handle << ", next was " << next;
     std::vector<uint8_t> b = bytes("KIN.DAT");
     ASSERT_EQ(b.size(), 32u);
     EXPECT_EQ(le32(b, 0), -1);

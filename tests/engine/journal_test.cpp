@@ -224,15 +224,7 @@ TEST_F(Journal, IndexPageWriteCutAtEveryByteLeavesTheOldOrTheNewPage) {
 TEST_F(Journal, ACutShortWriteIsReplayedOnlyOnceItsStationIsGone) {
     make_long_file();
     const std::vector<uint8_t> new_record = long_record('N');
-    int to_owner[2];
-    int from_owner[2];
-    ASSERT_EQ(pipe(to_owner), 0);
-    ASSERT_EQ(pipe(from_owner), 0);
-    static int hook_in;
-    static int hook_out;
-    hook_in = to_owner[0];
-    hook_out = from_owner[1];
-    pid_t owner = fork_station([&] {
+    station_in_fatal_hook owner([&] {
         rec_file_block g{};
         rec_open_file(&g, "D:\\LONG.DAT", LONG_RECORD);
         rec_put(&g, 8, long_record('i').data());  // takes the slot
@@ -241,17 +233,10 @@ TEST_F(Journal, ACutShortWriteIsReplayedOnlyOnceItsStationIsGone) {
         plan.short_write_at = 3;
         plan.short_write_bytes = 100;
         dos_fault_set(&plan);
-        eng_fatal_hook = [] {
-            char c = 'S';
-            if (write(hook_out, &c, 1) != 1 || read(hook_in, &c, 1) != 1) _exit(20);
-        };
         rec_put(&g, ACROSS, new_record.data());
         return 21;  // the fatal report ends the station first
     });
-    close(to_owner[0]);
-    close(from_owner[1]);
-    char c = 0;
-    ASSERT_EQ(read(from_owner[0], &c, 1), 1) << "owner ended " << wait_station(owner);
+    ASSERT_TRUE(owner.reached()) << "owner ended " << owner.end();
     std::vector<uint8_t> torn = bytes("LONG.DAT");
     torn = {torn.begin() + ACROSS * LONG_RECORD, torn.begin() + (ACROSS + 1) * LONG_RECORD};
     EXPECT_NE(torn, new_record);
@@ -261,16 +246,13 @@ TEST_F(Journal, ACutShortWriteIsReplayedOnlyOnceItsStationIsGone) {
     rec_open_file(&h, "D:\\LONG.DAT", LONG_RECORD);
     ASSERT_TRUE(eng_ok);
     EXPECT_EQ(slice("LONG.DAT", ACROSS * LONG_RECORD, LONG_RECORD), torn) << "replayed under its owner";
-    ASSERT_EQ(write(to_owner[1], &c, 1), 1);
-    EXPECT_EQ(wait_station(owner), ENG_FATAL_EXIT_CODE);
+    EXPECT_EQ(owner.go_on(), ENG_FATAL_EXIT_CODE);
     // The owner is gone: the next lock granted on the file puts the copy in place.
     ASSERT_EQ(rec_lock_region(&h, ACROSS, 0), 0);
     EXPECT_EQ(slice("LONG.DAT", ACROSS * LONG_RECORD, LONG_RECORD), new_record);
     rec_lock_region(&h, ACROSS, 1);
     rec_close_file(&h);
     EXPECT_EQ(eng_error_latched, 0);
-    close(to_owner[1]);
-    close(from_owner[0]);
 }
 
 // QKIOERR.OR on a full disk: the last report stays whole.

@@ -152,6 +152,66 @@ inline int wait_station(pid_t pid) {
     return -1;
 }
 
+// A station that stops in its fatal hook, still holding what it holds
+// (its locks, its journal slot), until the test lets it go on: body runs
+// in a forked station whose fatal hook tells this process it is there.
+class station_in_fatal_hook {
+public:
+    explicit station_in_fatal_hook(const std::function<int()>& body) {
+        if (pipe(to_) != 0 || pipe(from_) != 0) return;
+        hook_in() = to_[0];
+        hook_out() = from_[1];
+        pid_ = fork_station([&body] {
+            eng_fatal_hook = [] {
+                char c = 'S';
+                if (write(hook_out(), &c, 1) != 1 || read(hook_in(), &c, 1) != 1) _exit(20);
+            };
+            return body();
+        });
+        close(to_[0]);
+        close(from_[1]);
+    }
+    ~station_in_fatal_hook() {
+        close(to_[1]);
+        close(from_[0]);
+        if (pid_ > 0 && !ended_) wait_station(pid_);
+    }
+    station_in_fatal_hook(const station_in_fatal_hook&) = delete;
+    station_in_fatal_hook& operator=(const station_in_fatal_hook&) = delete;
+
+    // Whether the station came to its fatal hook (false: it ended first).
+    bool reached() {
+        char c = 0;
+        return read(from_[0], &c, 1) == 1;
+    }
+    // Lets it go on from the hook; its end.
+    int go_on() {
+        char c = 'G';
+        if (write(to_[1], &c, 1) != 1) return -1;
+        ended_ = true;
+        return wait_station(pid_);
+    }
+    // Its end, when it did not reach the hook.
+    int end() {
+        ended_ = true;
+        return wait_station(pid_);
+    }
+
+private:
+    static int& hook_in() {
+        static int fd = -1;
+        return fd;
+    }
+    static int& hook_out() {
+        static int fd = -1;
+        return fd;
+    }
+    int to_[2] = {-1, -1};
+    int from_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool ended_ = false;
+};
+
 // A fresh file set in shared mode, in the test's own drive D:.
 class StationTest : public EngineTest {
 protected:

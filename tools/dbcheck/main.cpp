@@ -1,8 +1,8 @@
 // dbcheck: checks (or dumps) a data file and its index files.
 //
-//   dbcheck [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]
-//   dbcheck --set NAME|ALL DIRECTORY
-//   dbcheck --operators PROGRAM DIRECTORY
+//   dbcheck [--replay] [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]
+//   dbcheck [--replay] --set NAME|ALL DIRECTORY
+//   dbcheck [--replay] --operators PROGRAM DIRECTORY
 //
 // DATA and INDEX are DOS paths (through the drive map, QK_DRIVES); RECLEN
 // is the data file's record length; K the index's key length, D marks an
@@ -11,10 +11,13 @@
 // must name a live record). --utility reads indexes with length-prefixed
 // keys. --set checks a file of the practice's set (PATIEN1, PATIEN2,
 // KINREC1, DR1, or ALL of them) in DIRECTORY with its key texts;
-// --operators the operator file PROGRAM.PWD with PROGRAM.PK1. Exit status:
-// 0 sound, 1 only leaked records or index problems
-// (repaired by rebuilding the indexes), 2 the data file is damaged,
-// 3 wrong arguments.
+// --operators the operator file PROGRAM.PWD with PROGRAM.PK1. A file whose
+// engine journal holds a write a station left unfinished is named as
+// such: it is checked as it lies, before the next station's open puts the
+// journal's copy in place; --replay puts it in place first. Exit status:
+// 0 sound, 1 only leaked records or index problems (repaired by
+// rebuilding the indexes), 2 the data file is damaged, 3 wrong arguments,
+// 4 a journal is pending (what was found may be the unfinished write).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -29,12 +32,43 @@
 
 namespace {
 
+constexpr int PENDING_STATUS = 4;
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: dbcheck [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]\n"
-                 "       dbcheck --set NAME|ALL DIRECTORY\n"
-                 "       dbcheck --operators PROGRAM DIRECTORY\n");
+                 "usage: dbcheck [--replay] [--dump] [--utility] DATA RECLEN [INDEX:K[:D][:OFFSET] ...]\n"
+                 "       dbcheck [--replay] --set NAME|ALL DIRECTORY\n"
+                 "       dbcheck [--replay] --operators PROGRAM DIRECTORY\n");
     return 3;
+}
+
+bool replay_first = false;
+
+// The file's journals before the check: replayed with --replay, else
+// named; PENDING_STATUS when one still holds unfinished writes.
+int journals(const dbc_file& file) {
+    int status = 0;
+    if (replay_first) {
+        for (const dbc_journal& j : dbc_replay_journals(file)) {
+            if (j.writes >= 0) {
+                std::printf("%s.JNL: %d unfinished writes put in place\n", j.name.c_str(), j.writes);
+            } else {
+                std::printf("journal pending: %s.JNL cannot be replayed\n", j.name.c_str());
+                status = PENDING_STATUS;
+            }
+        }
+    }
+    for (const dbc_journal& j : dbc_pending_journals(file)) {
+        if (j.writes < 0) {
+            std::printf("journal pending: %s.JNL cannot be read\n", j.name.c_str());
+        } else {
+            std::printf("journal pending: %s.JNL holds %d unfinished writes; the file is checked as it lies, "
+                        "before the next station that opens it (or dbcheck --replay) puts them in place\n",
+                        j.name.c_str(), j.writes);
+        }
+        status = PENDING_STATUS;
+    }
+    return status;
 }
 
 // Prints the report; the file's exit status.
@@ -53,6 +87,13 @@ int print(const dbc_file& file, const chk_report& report) {
     return report.sound() ? 0 : 1;
 }
 
+// Looks at the journals, checks the file and prints the report; the
+// file's exit status.
+int check(const dbc_file& file) {
+    const int pending = journals(file);
+    return std::max(pending, print(file, dbc_check_file(file)));
+}
+
 // The engine walks the indexes for the cross-check: it must never wait
 // for keys from a terminal.
 void start_engine() {
@@ -67,7 +108,7 @@ int check_sets(const std::string& which, const std::string& directory) {
     for (const std::string& name : names) {
         dbc_file file;
         if (!dbc_practice_file(directory, name, &file)) return usage();
-        status = std::max(status, print(file, dbc_check_file(file)));
+        status = std::max(status, check(file));
     }
     return status;
 }
@@ -103,14 +144,19 @@ bool parse_index(const std::string& arg, chk_index_def* index_def) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--replay") == 0) {
+        replay_first = true;
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--set") == 0) {
         start_engine();
         return check_sets(argv[2], argv[3]);
     }
     if (argc == 4 && std::strcmp(argv[1], "--operators") == 0) {
         start_engine();
-        const dbc_file file = dbc_operator_file(argv[3], argv[2]);
-        return print(file, dbc_check_file(file));
+        return check(dbc_operator_file(argv[3], argv[2]));
     }
     bool dump = false;
     int arg = 1;
@@ -119,6 +165,8 @@ int main(int argc, char** argv) {
             dump = true;
         } else if (std::strcmp(argv[arg], "--utility") == 0) {
             eng_profile_active = &eng_utility_profile;
+        } else if (std::strcmp(argv[arg], "--replay") == 0) {
+            replay_first = true;
         } else {
             return usage();
         }
@@ -132,10 +180,6 @@ int main(int argc, char** argv) {
         chk_index_def index_def;
         if (!parse_index(argv[i], &index_def)) return usage();
         indexes.push_back(index_def);
-    }
-    if (dump) {
-        std::fputs(chk_dump_files(data, record_length, indexes).c_str(), stdout);
-        return 0;
     }
     dbc_file file;
     file.data_name = data;
@@ -158,5 +202,10 @@ int main(int argc, char** argv) {
     };
     for (int offset : offsets) file.key_known.push_back(offset >= 0);
     start_engine();
-    return print(file, dbc_check_file(file));
+    if (dump) {
+        journals(file);
+        std::fputs(chk_dump_files(data, record_length, indexes).c_str(), stdout);
+        return 0;
+    }
+    return check(file);
 }

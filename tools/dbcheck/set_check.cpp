@@ -8,6 +8,7 @@
 #include "engine/data_file.h"
 #include "engine/engine_state.h"
 #include "engine/index_file.h"
+#include "engine/journal.h"
 #include "engine/page_cache.h"
 #include "engine/limits.h"
 #include "forms/operator_file.h"
@@ -133,6 +134,20 @@ void check_words(const dbc_file& file, const data_words& data, chk_report& repor
     }
 }
 
+bool has_journal(const std::string& name) {
+    char journal[ENG_FILE_NAME_BYTES + 8];
+    jnl_name(name.c_str(), journal, sizeof journal);
+    uint8_t attributes = 0;
+    return dos_get_attributes(journal, &attributes) == DOS_OK;
+}
+
+// The data file's name, then each index's.
+std::vector<std::string> names_of(const dbc_file& file) {
+    std::vector<std::string> names = {file.data_name};
+    for (const dbc_index& index_def : file.indexes) names.push_back(index_def.name);
+    return names;
+}
+
 std::string cut(std::string key, int key_length) {
     if (key.size() > static_cast<size_t>(key_length)) key.resize(static_cast<size_t>(key_length));
     return key;
@@ -143,11 +158,16 @@ std::string cut(std::string key, int key_length) {
 void cross_check(const dbc_file& file, size_t n, const data_words& data, chk_report& report) {
     const dbc_index& index_def = file.indexes[n];
     const uint8_t shared = eng_shared_mode, open_mode = eng_shared_open_mode;
+    const eng_journal_mode journal_mode = eng_journal;
     eng_shared_mode = 1;
     eng_shared_open_mode = READ_MODE;
+    // An index no station has had open in shared mode has no journal, and
+    // the walk must not make one: the checker leaves the directory as it is.
+    if (!has_journal(index_def.name)) eng_journal = eng_journal_mode::off;
     idx_file_block index{};
     idx_open(&index, index_def.name.c_str(), index_def.key_length, index_def.duplicates ? 1 : 0);
     eng_shared_open_mode = open_mode;
+    eng_journal = journal_mode;
     if (eng_ok == 0) {
         eng_clear_error();
         eng_shared_mode = shared;
@@ -225,6 +245,23 @@ chk_report dbc_check_file(const dbc_file& file) {
     if (data.handle >= 0) dos_close(data.handle);
     if (eng_profile_active != profile) eng_select_profile(profile);
     return report;
+}
+
+std::vector<dbc_journal> dbc_pending_journals(const dbc_file& file) {
+    std::vector<dbc_journal> pending;
+    for (const std::string& name : names_of(file)) {
+        const int writes = eng_pending_journal(name.c_str());
+        if (writes != 0) pending.push_back({name, writes});
+    }
+    return pending;
+}
+
+std::vector<dbc_journal> dbc_replay_journals(const dbc_file& file) {
+    std::vector<dbc_journal> replayed;
+    for (const dbc_journal& pending : dbc_pending_journals(file)) {
+        replayed.push_back({pending.name, eng_replay_journal(pending.name.c_str())});
+    }
+    return replayed;
 }
 
 namespace {

@@ -39,6 +39,23 @@ struct dbc_file {
 
 chk_report dbc_check_file(const dbc_file& file);
 
+// A file of the check whose engine journal (NAME.JNL beside it, kept in
+// shared mode) holds writes that a station left unfinished: it died in the
+// middle of a write in place, and the file may look damaged until the
+// journal's copy is put in place, which the next station to open the file
+// does.
+struct dbc_journal {
+    std::string name;  // the data or index file (DOS path)
+    int writes = 0;    // the unfinished writes; -1: the journal cannot be read (or replayed)
+};
+// The data file and the indexes with unfinished writes in their journals.
+// Reads only.
+std::vector<dbc_journal> dbc_pending_journals(const dbc_file& file);
+// Puts the unfinished writes of every journal of the file in place, as a
+// station's open does (never those of a station still writing); the files
+// whose journal had any, with the writes put in place.
+std::vector<dbc_journal> dbc_replay_journals(const dbc_file& file);
+
 // The set's file by name (PATIEN1, PATIEN2, KINREC1, DR1) in the directory
 // (a DOS path); false for an unknown name.
 bool dbc_practice_file(const std::string& directory, const std::string& name, dbc_file* out);

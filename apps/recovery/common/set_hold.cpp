@@ -23,9 +23,7 @@ int32_t le32(const uint8_t* p) {
 uint16_t take_lock(const char* directory, int16_t* handle) {
     char name[FIX_PATH_BUFFER];
     if (!fix_path_of(name, directory, FIX_LOCK_NAME)) return DOS_ENOPATH;
-    uint16_t rc = dos_open(name, HOLD_MODE, handle);
-    if (rc == DOS_ENOFILE) rc = dos_create(name, 0, handle);
-    return rc;
+    return fs_take_run_lock(directory, handle);
 }
 
 // Temporary and kept files an earlier run left behind (the lock is ours,

@@ -12,10 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "apps/filesets/set_replacement.h"
 #include "apps/recovery/common/recovery_run.h"
 #include "engine/data_file.h"
 
-constexpr char FIX_LOCK_NAME[] = "QKFIXRUN.LCK";
+constexpr const char* FIX_LOCK_NAME = FS_RUN_LOCK_NAME;
 constexpr char FIX_KEEP_TEMPLATE[] = "QKOLD._-_";
 
 // Why a chosen file is left out of the run.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "apps/filesets/set_replacement.h"
 #include "apps/reports/common/sort_index.h"
 #include "base/strings.h"
 #include "engine/engine_state.h"
@@ -88,7 +89,9 @@ void rpt_open_files() {
     rpt_field_setup();
     for (int f = 1; f <= RPT_FILE_COUNT; ++f) bind_record(rpt_files[f], f);
     take_data_path();
-    rpt_all_open = true;
+    // A replacement a recovery program left cut short is finished first,
+    // so that no report reads new data beside old indexes.
+    rpt_all_open = fs_settle_before_open(data_path) == fs_set_state::ready;
     for (int f = 1; f <= RPT_FILE_COUNT && rpt_all_open; ++f) rpt_all_open = open_file(f);
     if (rpt_all_open) {
         rpt_make_sort_index();

@@ -52,7 +52,9 @@ extern int16_t rpt_output_handle;
 // Fills the field tables, opens every data file and index in the data
 // path (cfg_data_path, blanks removed) and, when everything opened, creates
 // the sort index; otherwise closes what is open. Leaves rpt_all_open. No
-// file is created: a report reads the set the other programs keep.
+// file is created: a report reads the set the other programs keep. A
+// replacement a recovery program left cut short is finished first
+// (fs_settle_before_open); while a recovery runs nothing is opened.
 void rpt_open_files();
 // Closes the output handle, every data file and index, then drops the sort
 // index. Safe to call on a set that is partly open or closed.

@@ -64,16 +64,20 @@ TEST_F(Stations, ARecordDeletedByAnotherStationIsNotEdited) {
 TEST_F(Stations, TwoAddingTheSameNameAtOnceStoreItOnce) {
     seed("");
     // Both type the name, then press F10 at one moment. No key comes while
-    // a station may still be in a timed box (a wait for the STATUS lock, or
-    // the refused one's "Key Already Exists"), which a key would end early
-    // and go astray: the next keys come well after the longest such path.
-    const std::string script = "<Ins>eve<Enter>050505<Dump ready><Wait 1500><F10><Wait 12000><Esc>" + QUIT;
+    // a station may still be in a timed box, which a key would end early
+    // and go astray: the next keys come well after the longest such path,
+    // also on a loaded machine under the sanitizers. That path, on the real
+    // clock: the wait for the STATUS lock (a 4-second warning, twice when
+    // the other station is slow to let go), the index lock's tries (1000
+    // with a pause of 5 ms), the half-second beep and the refused one's
+    // 4-second "Key Already Exists": about 18 seconds.
+    const std::string script = "<Ins>eve<Enter>050505<Dump ready><Wait 1500><F10><Wait 30000><Esc>" + QUIT;
     pid_t a = start(script, station("a"));
     pid_t b = start(script, station("b"));
-    EXPECT_TRUE(wait_for_dump("ready", "a"));
-    EXPECT_TRUE(wait_for_dump("ready", "b"));
-    EXPECT_EQ(wait_for(a), 0);
-    EXPECT_EQ(wait_for(b), 0);
+    EXPECT_TRUE(wait_for_dump("ready", "a", 60));
+    EXPECT_TRUE(wait_for_dump("ready", "b", 60));
+    EXPECT_EQ(wait_for(a, 150), 0);
+    EXPECT_EQ(wait_for(b, 150), 0);
     EXPECT_EQ(live(), (std::map<std::string, std::string>{{"Eve", "050505"}}));
     EXPECT_EQ(live_count("Eve"), 1);
     // The refused one beeped (kind 1: 897 Hz, half a second of the real
