@@ -13,9 +13,12 @@ namespace kinrec_test {
 namespace {
 
 const std::string QUIT = "<Alt-X><Enter>";
-// A key that does nothing in the command loop and ends a message box or a
-// lock warning that may stand at that moment.
-const std::string SETTLE = "<Wait 300><F2>";
+// Keys that do nothing in the command loop and end a message box or a lock
+// warning that may stand at that moment: two, spaced, for the try after a
+// lock warning may meet another station's lock again, and the second
+// warning would take the next command's first key (an add then went
+// astray once in a loaded run).
+const std::string SETTLE = "<Wait 300><F2><Wait 300><F2>";
 
 class Stations : public Station {
 protected:
