@@ -2,6 +2,9 @@
 // beside the main library's.
 #include "utilrt/forms/record_list.h"
 
+#include <cstring>
+#include <memory>
+
 #include "tests/forms/record_list_fixture.h"
 #include "tests/utilrt_base/profile_guard.h"
 #include "utilrt/forms/rules.h"
@@ -61,6 +64,21 @@ TEST(UtilityRecordListLine, AppendsEachSeparatorAndCutsAt255) {
         const ut::pstr line = ut::brw_format_line(&k.table);
         EXPECT_EQ(line.str(), k.expected) << k.table.field_count;
     }
+    gv_current = nullptr;
+}
+
+TEST(UtilityRecordListLine, AFieldWithoutItsNulIsReadNoFurtherThanItsPicture) {
+    uint8_t block[GV_BLOCK_SIZE] = {};
+    gv_init_block(block, "QK_PASW");
+    gv_current = block + GV_HEADER_SIZE;
+    gv_current[GV_LEVEL] = 9;
+    // Exactly the field's eight characters on the heap, no NUL after them
+    // (a damaged record): reading on would leave the buffer.
+    std::unique_ptr<char[]> name(new char[8]);
+    std::memcpy(name.get(), "OPERATOR", 8);
+    fld_descriptor fields[] = {{'C', 0, "8X", name.get(), "NAME"}};
+    const fld_table table{0, 1, fields};
+    EXPECT_EQ(ut::brw_format_line(&table).str(), " \xB3 OPERATOR");
     gv_current = nullptr;
 }
 
