@@ -15,12 +15,10 @@
 
 namespace {
 
-// K = 41: pages of 1805 bytes; 37 keys make leaves 1 and 2 under root 3,
-// and page 2 crosses a 4 KiB block, so that its writes go through the
-// journal. A key above all goes into page 2.
-constexpr int K = 41;
+// The index's page 2 is torn by a station (tests/engine/station.h).
+constexpr int K = TORN_K;
 constexpr int RECORD = 50;
-constexpr int KEYS = 37;
+constexpr int KEYS = TORN_KEYS;
 
 class PendingJournal : public EngineTest {
 protected:
@@ -34,14 +32,7 @@ protected:
             rec_add(&data, &n, make_record(RECORD, "R" + std::to_string(n)).data());
         }
         rec_close_file(&data);
-        idx_file_block ix{};
-        idx_make(&ix, "D:\\P.K1", K, 0);
-        for (int i = 0; i < KEYS; ++i) {
-            char k[ENG_SLOT_KEY_BYTES];
-            std::snprintf(k, sizeof k, "KEY%04d", i);
-            idx_add_key(&ix, i + 1, k);
-        }
-        idx_close(&ix);
+        make_two_leaf_index("D:\\P.K1", "KEY");
         ASSERT_EQ(eng_error_latched, 0);
         file_.data_name = "D:\\P.DAT";
         file_.record_length = RECORD;
@@ -52,22 +43,10 @@ protected:
         EngineTest::TearDown();
     }
     // A station that adds a key to page 2, its write of the page in place
-    // (write 4: after the slot made ready, the copy and its entry) stopped
-    // halfway; killed there, or living on into its fatal report.
+    // stopped halfway; killed there, or living on into its fatal report.
     static std::function<int()> station_writing_page_two(bool killed) {
-        return [killed] {
-            idx_file_block ix{};
-            idx_open(&ix, "D:\\P.K1", K, 0);
-            if (!eng_ok) return 10;
-            dos_fault_plan plan{};
-            plan.short_write_at = 4;
-            plan.short_write_bytes = static_cast<uint32_t>(eng_page_record_size(K) / 2);
-            plan.kill_after_write = killed ? 4 : 0;
-            dos_fault_set(&plan);
-            char k[ENG_SLOT_KEY_BYTES] = "ZZZ";
-            idx_add_key(&ix, KEYS + 1, k);
-            return 21;
-        };
+        return station_tearing_page_two("D:\\P.K1", "ZZZ", static_cast<uint32_t>(eng_page_record_size(K) / 2),
+                                        killed);
     }
     void tear_page_two() { ASSERT_EQ(wait_station(fork_station(station_writing_page_two(true))), 128 + SIGKILL); }
     int command(const std::vector<std::string>& options) {

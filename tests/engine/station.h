@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -222,3 +223,44 @@ protected:
         ASSERT_EQ(eng_error_latched, 0);
     }
 };
+
+// An index whose pages one station tears for the next: K = 41 gives pages
+// of 1805 bytes, and 37 keys PREFIX0000.. make leaves 1 and 2 under root 3;
+// page 2 crosses a 4 KiB block, so that its writes go through the journal,
+// and a key above all the others goes into it.
+constexpr int TORN_K = 41;
+constexpr int TORN_KEYS = 37;
+
+inline void make_two_leaf_index(const char* name, const char* prefix) {
+    idx_file_block ix{};
+    idx_make(&ix, name, TORN_K, 0);
+    for (int i = 0; i < TORN_KEYS; ++i) {
+        char k[ENG_SLOT_KEY_BYTES];
+        std::snprintf(k, sizeof k, "%s%04d", prefix, i);
+        idx_add_key(&ix, i + 1, k);
+    }
+    idx_close(&ix);
+}
+
+// A station's work: adds the key (above all others, record TORN_KEYS + 1)
+// to page 2 of the index, its write of the page in place (write 4: after
+// the slot made ready, the copy and its entry) stopped after the bytes;
+// killed there, or else living on (ending with 21 once the add returns).
+inline std::function<int()> station_tearing_page_two(const char* index, const char* key, uint32_t bytes,
+                                                     bool killed) {
+    const std::string name = index, text = key;
+    return [name, text, bytes, killed] {
+        idx_file_block ix{};
+        idx_open(&ix, name.c_str(), TORN_K, 0);
+        if (!eng_ok) return 10;
+        dos_fault_plan plan{};
+        plan.short_write_at = 4;
+        plan.short_write_bytes = bytes;
+        plan.kill_after_write = killed ? 4 : 0;
+        dos_fault_set(&plan);
+        char k[ENG_SLOT_KEY_BYTES] = {};
+        std::strncpy(k, text.c_str(), sizeof k - 1);
+        idx_add_key(&ix, TORN_KEYS + 1, k);
+        return 21;
+    };
+}

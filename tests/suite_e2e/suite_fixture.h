@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/apps/menu/zn_fixture.h"
+#include "tests/support/sample_run.h"
 
 namespace suite_test {
 
@@ -39,8 +40,7 @@ class SuiteRun : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(root_.path.empty());
-        for (const char* sub : {"/bin", "/data", "/run"}) ::mkdir((root() + sub).c_str(), 0700);
-        ASSERT_EQ(std::system(("cp '" + std::string(ZN_PROGRAM) + "' '" + root() + "/bin/zn'").c_str()), 0);
+        ASSERT_TRUE(lay_out_sample_run(root(), ZN_PROGRAM));
         // A small sample, so that the reports' pages can be read through.
         spawn_request sample;
         sample.words = {SAMPLE_PROGRAM, data_dir(), "--services", "12"};

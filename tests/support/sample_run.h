@@ -10,19 +10,27 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/scratch.h"
+
 namespace test_support {
+
+// Lays the place out in dir: bin/ with a copy of the ZN program, data/ and
+// run/; false when the copy could not be made.
+inline bool lay_out_sample_run(const std::string& dir, const std::string& zn_program) {
+    for (const char* sub : {"/bin", "/data", "/run"}) ::mkdir((dir + sub).c_str(), 0700);
+    return std::system(("cp '" + zn_program + "' '" + dir + "/bin/zn'").c_str()) == 0;
+}
 
 struct sample_run_dir {
     std::string dir;  // "" until made
 
-    // Makes the place under /tmp with a copy of the ZN program; false when
-    // it could not.
+    // Makes the place under $TMPDIR (or /tmp) with a copy of the ZN
+    // program; false when it could not.
     bool make(const char* prefix, const std::string& zn_program) {
-        std::string name = "/tmp/" + std::string(prefix) + ".XXXXXX";
+        std::string name = temp_root() + "/" + std::string(prefix) + ".XXXXXX";
         if (mkdtemp(name.data()) == nullptr) return false;
         dir = name;
-        for (const char* sub : {"/bin", "/data", "/run"}) ::mkdir((dir + sub).c_str(), 0700);
-        return std::system(("cp '" + zn_program + "' '" + dir + "/bin/zn'").c_str()) == 0;
+        return lay_out_sample_run(dir, zn_program);
     }
     // The command that starts the run script of the source tree on the
     // build tree, for this place (a generous ESC delay: a loaded machine

@@ -11,11 +11,8 @@
 
 namespace {
 
-// K = 41: pages of 1805 bytes; 37 keys make leaves 1 and 2 under root 3,
-// and page 2 crosses a 4 KiB block, so that its writes go through the
-// journal.
-constexpr int K = 41;
-constexpr int KEYS = 37;
+constexpr int K = TORN_K;
+constexpr int KEYS = TORN_KEYS;
 
 class ReplacedJournal : public EngineTest {
 protected:
@@ -27,31 +24,12 @@ protected:
         std::filesystem::remove(root + "/QKNEW.K1.JNL");
         // A station adds a key to page 2 of the old index and dies halfway
         // through writing the page in place: its copy stays in the journal.
-        const pid_t pid = fork_station([] {
-            idx_file_block ix{};
-            idx_open(&ix, "D:\\A.K1", K, 0);
-            if (!eng_ok) return 10;
-            dos_fault_plan plan{};
-            plan.short_write_at = 4;  // the slot made ready, the copy, its entry, the page
-            plan.short_write_bytes = 100;
-            plan.kill_after_write = 4;
-            dos_fault_set(&plan);
-            char k[ENG_SLOT_KEY_BYTES] = "OLDZZZ";
-            idx_add_key(&ix, KEYS + 1, k);
-            return 0;
-        });
+        const pid_t pid = fork_station(station_tearing_page_two("D:\\A.K1", "OLDZZZ", 100, true));
         ASSERT_EQ(wait_station(pid), 128 + SIGKILL);
         ASSERT_EQ(eng_pending_journal("D:\\A.K1"), 1);
     }
     static void make_index(const char* name, const char* prefix) {
-        idx_file_block ix{};
-        idx_make(&ix, name, K, 0);
-        for (int i = 0; i < KEYS; ++i) {
-            char k[ENG_SLOT_KEY_BYTES];
-            std::snprintf(k, sizeof k, "%s%04d", prefix, i);
-            idx_add_key(&ix, i + 1, k);
-        }
-        idx_close(&ix);
+        make_two_leaf_index(name, prefix);
         ASSERT_EQ(eng_error_latched, 0);
     }
     // The keys of A.K1 as the next station in shared mode walks them.
